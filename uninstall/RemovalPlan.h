@@ -2,7 +2,10 @@
 
 // The removal plan: what the uninstaller takes away, in the reverse order of
 // the installation run, after every recorded path and key passed the safety
-// rules.
+// rules. Even a record the run wrote itself is only taken as far as it names
+// what is plausibly the product's: files and folders below its installation
+// folder, shortcuts where the run puts them, registry values outside the
+// system's own keys and other products' uninstall entries.
 
 #include <optional>
 #include <string>
@@ -19,7 +22,7 @@ enum class StepKind {
   Folder,           // a folder, only when empty
   RegistryValues,   // values of one key, then the key when left empty
   File,             // a file the run placed
-  ControlFile,      // Uninstall.inf itself
+  ControlFile,      // Uninstall.inf, the lists beside it and the run's copies of them
   UninstallerCopy,  // the uninstaller's copy in the Windows directory
 };
 
@@ -27,9 +30,6 @@ struct Step {
   StepKind kind = StepKind::File;
   /// File or folder path.
   std::string path;
-  /// For a folder: once it is gone, its parents below this folder go too
-  /// while they are empty; empty for none.
-  std::string parentsBelow;
   platform::RegRoot root = platform::RegRoot::CurrentUser;
   /// Key path below the root, without leading backslash.
   std::string key;
@@ -47,15 +47,23 @@ struct RemovalPlan {
   std::vector<std::string> skipped;
 };
 
+/// Why the file is no record of this setup, or one whose AppName names no
+/// plain file name for the uninstaller's copy (a "..\" would lead out of the
+/// Windows directory), in German; nullopt when it is neither.
+std::optional<std::string> RefuseIdentity(const UninstallRecord& record);
+
 /// Why the record cannot be acted on at all (a damaged or hostile file), in
-/// German; nullopt when it can.
-std::optional<std::string> RefuseRecord(const UninstallRecord& record,
+/// German; nullopt when it can. Besides RefuseIdentity: its installation
+/// folder is no plain absolute path, a folder of the system or of a user
+/// (every profile and the profiles folder included), or does not hold
+/// `controlFile`, the Uninstall.inf the uninstaller was given.
+std::optional<std::string> RefuseRecord(const UninstallRecord& record, std::string_view controlFile,
                                         const ProtectedFolders& protectedFolders);
 
-/// The plan for an accepted record read from `controlFile`. Reads the
-/// registry to find the web-update entry and to see whose the uninstall
-/// entry is, and the files to find the unattended run's log and the list of
-/// created folders; changes nothing.
+/// The plan for an accepted record of the Uninstall.inf `controlFile`.
+/// Reads the registry to find the web-update entry and to see whose the
+/// uninstall entry is, and the files to find the unattended run's log and
+/// the list of created folders; changes nothing.
 RemovalPlan MakeRemovalPlan(const UninstallRecord& record, const std::string& controlFile,
                             platform::Platform& platform, const ProtectedFolders& protectedFolders);
 
@@ -67,5 +75,15 @@ std::string_view RootName(platform::RegRoot root);
 /// Keys that are never deleted, even when empty: the first level below a
 /// root and the system's own keys that products register below.
 bool IsProtectedKey(std::string_view key);
+
+/// Why the value `title` of `key` below `root` is left alone although a
+/// record names it, in German; nullopt when it may go. Left alone: values of
+/// first-level keys (but in HKEY_CLASSES_ROOT) and of the system's own keys
+/// (RegisteredOwner's, the shell folders, Winlogon, everything below
+/// System\...\Control), the default value of a Run or RunOnce key (a named
+/// one is the product's own start), another product's uninstall entry than
+/// the one of `appName` and the web-update counter every product shares.
+std::optional<std::string> RefuseValue(platform::RegRoot root, std::string_view key,
+                                       std::string_view title, std::string_view appName);
 
 }  // namespace uninstall
