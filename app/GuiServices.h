@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "archive/PasswordPrompt.h"
 #include "core/GuiQueue.h"
+#include "core/PasswordPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/ForwardingShell.h"
 #include "platform/Platform.h"
@@ -50,16 +50,16 @@ class GuiShell : public platform::ForwardingShell {
 };
 
 /// The archive component's password window.
-class GuiPasswordPrompt : public archive::PasswordPrompt {
+class GuiPasswordPrompt : public core::PasswordPrompt {
  public:
-  GuiPasswordPrompt(std::unique_ptr<archive::PasswordPrompt> shown, core::GuiQueue& gui,
+  GuiPasswordPrompt(std::unique_ptr<core::PasswordPrompt> shown, core::GuiQueue& gui,
                     std::stop_token stop)
       : shown_(std::move(shown)), gui_(gui), stop_(std::move(stop)) {}
 
   std::string Ask(const std::string& caption, const std::string& prompt) override;
 
  private:
-  std::unique_ptr<archive::PasswordPrompt> shown_;
+  std::unique_ptr<core::PasswordPrompt> shown_;
   core::GuiQueue& gui_;
   std::stop_token stop_;
 };

@@ -16,7 +16,8 @@ constexpr int kProgressMax = 100;
 }  // namespace
 
 THauptprogramm::THauptprogramm(platform::Platform& platform)
-    : controls::Form(core::WindowId::Hauptprogramm, L"THauptprogramm", controls::FrameKind::Plain),
+    : controls::Form(core::FormDesignOf(core::WindowId::Hauptprogramm), L"THauptprogramm",
+                     controls::FrameKind::Plain),
       zipUnpacker1_(platform, "Tessarwolden") {}
 
 void THauptprogramm::OnCreate() {

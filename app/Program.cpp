@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/ExitCode.h"
-#include "archive/PasswordDlg.h"
 #include "controls/ExceptionDisplay.h"
+#include "controls/PasswordDlg.h"
 #include "resources/ResourceIds.h"
 
 namespace app {
@@ -113,7 +113,8 @@ void Program::ConnectHandlers() {
   archive::TZipUnpacker& unpacker = hauptprogramm_.ZipUnpacker1();
   unpacker.SetOwnerWindow(reinterpret_cast<uintptr_t>(applicationWindow_));
   unpacker.SetPasswordPrompt(std::make_unique<GuiPasswordPrompt>(
-      std::make_unique<archive::TPasswordDlg>(), gui_, stop_.get_token()));
+      std::make_unique<controls::TPasswordDlg>(core::FormDesignOf(core::WindowId::PasswordDlg)),
+      gui_, stop_.get_token()));
   hauptprogramm_.SetHandlers({
       .runStartup = [this] { session_.RunStartup(); },
       .openFirstPage = [this] { session_.OpenFirstPage(); },

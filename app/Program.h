@@ -7,10 +7,10 @@
 #include "app/Hauptprogramm.h"
 #include "app/Session.h"
 #include "app/Silent.h"
+#include "controls/Install.h"
 #include "core/GuiQueue.h"
 #include "core/SetupState.h"
 #include "core/Ui.h"
-#include "engine/Install.h"
 #include "finish/Ready.h"
 #include "finish/RebootForm.h"
 #include "platform/win32/Win32Platform.h"
@@ -100,7 +100,7 @@ class Program : public core::Ui, public core::UiEvents {
   wizard::TSchritt5 schritt5_;
   wizard::TSchritt7 schritt7_;
   wizard::TSchritt6 schritt6_;
-  engine::TInstall install_;
+  controls::TInstall install_{core::FormDesignOf(core::WindowId::Install)};
   finish::TReady ready_;
   finish::TRebootForm rebootForm_;
   Session session_{

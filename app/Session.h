@@ -11,10 +11,10 @@
 #include "app/Startup.h"
 #include "archive/ZipUnpacker.h"
 #include "core/GuiQueue.h"
+#include "core/InstallView.h"
 #include "core/SetupState.h"
 #include "core/Ui.h"
 #include "engine/InstallRun.h"
-#include "engine/InstallView.h"
 #include "engine/RunSettings.h"
 #include "finish/Completion.h"
 #include "platform/Platform.h"
@@ -37,7 +37,7 @@ class Session : public core::UiEvents {
     archive::TZipUnpacker& zip;
     core::GuiQueue& gui;
     /// The installation form as the run's thread sees it.
-    engine::InstallView& view;
+    core::InstallView& view;
     /// Requested when the user ends the program during the run; the
     /// platform's questions and the archive component read its token.
     std::stop_source stop;
@@ -99,7 +99,7 @@ class Session : public core::UiEvents {
   core::Ui& ui_;
   archive::TZipUnpacker& zip_;
   core::GuiQueue& gui_;
-  engine::InstallView& view_;
+  core::InstallView& view_;
   std::stop_source stop_;
   core::SetupState& state_;
   Startup startup_;

@@ -46,7 +46,7 @@ void TZipUnpacker::SetPasswordTries(unsigned tries) {
   passwordTries_ = std::min(tries, kMaxPasswordTries);
 }
 
-void TZipUnpacker::SetPasswordPrompt(std::unique_ptr<PasswordPrompt> prompt) {
+void TZipUnpacker::SetPasswordPrompt(std::unique_ptr<core::PasswordPrompt> prompt) {
   passwordPrompt_ = std::move(prompt);
 }
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/PasswordPrompt.h"
+#include "core/PasswordPrompt.h"
 #include "platform/Platform.h"
 #include "unpack/EntryName.h"
 #include "unpack/UnpackApi.h"
@@ -132,7 +132,7 @@ class TZipUnpacker {
   /// Gives the component its password dialog (the program's TPasswordDlg);
   /// it builds none itself. Without one a password request is answered as if
   /// the user had cancelled.
-  void SetPasswordPrompt(std::unique_ptr<PasswordPrompt> prompt);
+  void SetPasswordPrompt(std::unique_ptr<core::PasswordPrompt> prompt);
 
   // --- operations ---
   /// Extracts the entries named in EntryNames from ArchivePath into
@@ -236,7 +236,7 @@ class TZipUnpacker {
 
   platform::Platform& platform_;
   std::string title_;
-  std::unique_ptr<PasswordPrompt> passwordPrompt_;
+  std::unique_ptr<core::PasswordPrompt> passwordPrompt_;
 
   std::string archivePath_;
   std::vector<std::string> entryNames_;

@@ -17,9 +17,9 @@
 #include "archive/ZipUnpacker.h"
 #include "bench/ChildRun.h"
 #include "core/IniReader.h"
+#include "core/InstallView.h"
 #include "core/SetupState.h"
 #include "engine/InstallRun.h"
-#include "engine/InstallView.h"
 #include "engine/Installation.h"
 #include "platform/sim/SimPlatform.h"
 #include "tests/support/RecordingUi.h"
@@ -38,11 +38,11 @@ constexpr std::string_view kShellFolders =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // The installation form with nothing to paint.
-class BlindView : public engine::InstallView {
+class BlindView : public core::InstallView {
  public:
   void SetStatus(std::string_view) override {}
   void SetDetail(std::string_view) override {}
-  void SetupBar(int, int, engine::BarDirection, engine::BarColorStyle) override {}
+  void SetupBar(int, int, core::BarDirection, core::BarColorStyle) override {}
   void SetBarPosition(int) override {}
   void EnableAnimation(bool) override {}
   void RepaintForm() override {}

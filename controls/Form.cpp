@@ -4,13 +4,12 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "controls/Dpi.h"
 #include "controls/ExceptionDisplay.h"
 #include "core/ControlIds.h"
-#include "core/DesignTexts.h"
 #include "platform/win32/Utf16.h"
-#include "resources/ResourceIds.h"
 
 namespace controls {
 
@@ -84,8 +83,8 @@ bool IsClass(HWND control, const wchar_t* name) {
 
 }  // namespace
 
-Form::Form(core::WindowId id, const wchar_t* className, FrameKind frame)
-    : id_(id), className_(className), frame_(frame) {}
+Form::Form(core::FormDesign design, const wchar_t* className, FrameKind frame)
+    : design_(std::move(design)), className_(className), frame_(frame) {}
 
 Form::~Form() {
   DeleteFonts();
@@ -124,7 +123,7 @@ bool Form::Create(HWND owner) {
     wc.lpfnWndProc = &Form::WindowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(design_.icon));
     wc.hbrBackground = frame_ == FrameKind::White ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
                                                   : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = className_;
@@ -137,10 +136,9 @@ bool Form::Create(HWND owner) {
   dpi_ = SystemDpi();
   MakeFonts();
 
-  // The start-up form has no system menu and so no close box; every other
-  // form has only the close box.
+  // A form without a close box has no system menu either.
   DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
-  if (id_ != core::WindowId::Hauptprogramm)
+  if (design_.closeBox)
     style |= WS_SYSMENU;
   const auto windowSize = [&] {
     const core::Bounds client = Place("");
@@ -153,7 +151,7 @@ bool Form::Create(HWND owner) {
   const int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
 
-  const std::wstring caption = Widen(core::DesignTextOf(id_, ""));
+  const std::wstring caption = Widen(design_.caption);
   hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, className_, caption.c_str(), style, x, y, size.cx,
                           size.cy, owner, nullptr, instance, this);
   if (!hwnd_)
@@ -172,7 +170,7 @@ bool Form::Create(HWND owner) {
 void Form::SetIcons() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const auto load = [&](int metricX, int metricY) {
-    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(design_.icon), IMAGE_ICON,
                                          SystemMetricForDpi(metricX, dpi_),
                                          SystemMetricForDpi(metricY, dpi_), LR_DEFAULTCOLOR));
   };
@@ -189,19 +187,19 @@ void Form::SetIcons() {
 }
 
 core::Bounds Form::Place(std::string_view name) const {
-  return ScaleToDpi(core::DesignBoundsOf(id_, name), dpi_);
+  return ScaleToDpi(design_.BoundsOf(name), dpi_);
 }
 
 core::Bounds Form::Room(std::string_view name) const {
-  const core::Bounds design = core::DesignBoundsOf(id_, name);
-  const core::Bounds client = core::DesignBoundsOf(id_, "");
+  const core::Bounds design = design_.BoundsOf(name);
+  const core::Bounds client = design_.BoundsOf("");
   const int margin = core::kFitMargin;
   core::Bounds room = {margin, 0, client.width - 2 * margin, client.height};
   if (frame_ != FrameKind::Plain) {
     const int bandTop = client.height - core::kButtonBandHeight - 2;
     if (frame_ == FrameKind::Page && design.top < core::kHeaderBandHeight) {
       // The header's texts stay in the header band, left of its picture.
-      const core::Bounds picture = core::DesignBoundsOf(id_, "Image1");
+      const core::Bounds picture = design_.BoundsOf("Image1");
       room = {margin, 0, picture.left - 2 * margin, core::kHeaderBandHeight};
     } else if (design.top < bandTop) {
       room.height = bandTop;
@@ -267,12 +265,12 @@ void Form::Fit(const std::string& name, const Placed& placed) {
 }
 
 HWND Form::Named(std::string_view name) const {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   return name.empty() ? hwnd_ : Control(name);
 }
 
 void Form::Adopt(std::string_view name, std::unique_ptr<FormControl> control) {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   control->SetReporter(
       [this, reported = std::string(name)](core::UiEvent event) { Report(reported, event); });
   const core::Bounds bounds = Place(name);
@@ -298,12 +296,11 @@ HWND Form::AddLabel(std::string_view name, LabelStyle style) {
   DWORD ss = style.alignRight ? SS_RIGHT : (style.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
   if (style.link)
     ss |= SS_NOTIFY;
-  core::RequireControl(id_, name);
+  design_.Require(name);
   // SS_RIGHT and SS_LEFT wrap their text; right-aligned text grows to the
   // left.
   const TextFit fit = style.wordWrap || style.alignRight ? TextFit::Wrapping : TextFit::SingleLine;
-  HWND label =
-      AddControl(name, L"STATIC", ss, core::DesignTextOf(id_, name), fit, style.alignRight);
+  HWND label = AddControl(name, L"STATIC", ss, design_.Of(name).text, fit, style.alignRight);
   if (style.bold)
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
   if (style.link) {
@@ -317,22 +314,22 @@ HWND Form::AddLabel(std::string_view name, LabelStyle style) {
 }
 
 HWND Form::AddButton(std::string_view name) {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   const DWORD kind = name == enterButton_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  HWND button = AddControl(name, L"BUTTON", kind | WS_TABSTOP, core::DesignTextOf(id_, name),
-                           TextFit::Button);
+  HWND button =
+      AddControl(name, L"BUTTON", kind | WS_TABSTOP, design_.Of(name).text, TextFit::Button);
   Fit(std::string(name), placed_[std::string(name)]);
   return button;
 }
 
 HWND Form::AddEdit(std::string_view name) {
-  core::RequireControl(id_, name);
-  return AddControl(name, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, core::DesignTextOf(id_, name),
+  design_.Require(name);
+  return AddControl(name, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, design_.Of(name).text,
                     TextFit::None);
 }
 
 HWND Form::AddMemo(std::string_view name) {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   return AddControl(name, L"EDIT",
                     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
                         WS_HSCROLL | WS_TABSTOP,
@@ -340,37 +337,37 @@ HWND Form::AddMemo(std::string_view name) {
 }
 
 HWND Form::AddListBox(std::string_view name) {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   return AddControl(name, L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
                     "", TextFit::None);
 }
 
 HWND Form::AddCheckBox(std::string_view name) {
-  core::RequireControl(id_, name);
-  HWND box = AddControl(name, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP,
-                        core::DesignTextOf(id_, name), TextFit::CheckBox);
+  design_.Require(name);
+  HWND box = AddControl(name, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, design_.Of(name).text,
+                        TextFit::CheckBox);
   Fit(std::string(name), placed_[std::string(name)]);
   return box;
 }
 
 HWND Form::AddRadioButton(std::string_view name, bool firstOfGroup) {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   HWND radio =
       AddControl(name, L"BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP | (firstOfGroup ? WS_GROUP : 0),
-                 core::DesignTextOf(id_, name), TextFit::CheckBox);
+                 design_.Of(name).text, TextFit::CheckBox);
   Fit(std::string(name), placed_[std::string(name)]);
   return radio;
 }
 
 HWND Form::AddProgressBar(std::string_view name, int max) {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   HWND bar = AddControl(name, PROGRESS_CLASSW, PBS_SMOOTH, "", TextFit::None);
   SendMessageW(bar, PBM_SETRANGE32, 0, max);
   return bar;
 }
 
 HWND Form::AddImage(std::string_view name, PictureSet picture) {
-  core::RequireControl(id_, name);
+  design_.Require(name);
   HWND image = AddControl(name, L"STATIC", SS_BITMAP | SS_CENTERIMAGE, "", TextFit::None);
   pictures_.emplace(image, ShownPicture{});
   if (picture.normal || picture.large)
@@ -380,7 +377,7 @@ HWND Form::AddImage(std::string_view name, PictureSet picture) {
 
 void Form::AddPageHeader() {
   AddLabel("Label1", {.bold = true});
-  if (core::HasControl(id_, "Label4"))
+  if (design_.Has("Label4"))
     AddLabel("Label4");
   AddImage("Image1", {});
 }
@@ -388,15 +385,15 @@ void Form::AddPageHeader() {
 void Form::AddPageButtons() {
   // Tab order: back, forward, cancel, as the buttons stand from the left.
   for (const char* button : {"Button4", "Button2", "Button1"}) {
-    if (core::HasControl(id_, button))
+    if (design_.Has(button))
       AddButton(button);
   }
-  for (const char* signature : {"SignatureName", "SignatureVersion"}) {
-    HWND label = AddControl(signature, L"STATIC", SS_LEFT,
-                            signature == std::string_view("SignatureName") ? "Tessarwolden" : "1.2",
-                            TextFit::Wrapping);
+  for (std::string_view signature : {core::kSignatureName, core::kSignatureVersion}) {
+    HWND label =
+        AddControl(signature, L"STATIC", SS_LEFT, design_.Of(signature).text, TextFit::Wrapping);
     EnableWindow(label, FALSE);
-    Fit(signature, placed_[signature]);
+    const std::string name(signature);
+    Fit(name, placed_[name]);
   }
 }
 
@@ -463,7 +460,7 @@ LRESULT CALLBACK Form::KeyUpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 void Form::Report(std::string_view name, core::UiEvent event) {
   if (events_)
-    events_->OnEvent(id_, name, event);
+    events_->OnEvent(design_.window, name, event);
 }
 
 void Form::ClickButton(std::string_view name) {
@@ -658,7 +655,7 @@ void Form::Paint() {
   if (frame_ == FrameKind::Page) {
     RECT client;
     GetClientRect(hwnd_, &client);
-    const core::Bounds design = core::DesignBoundsOf(id_, "");
+    const core::Bounds design = design_.BoundsOf("");
     const int headerHeight = ScaleToDpi(core::kHeaderBandHeight, dpi_);
     // The etched lines are two lines of one pixel at 96 DPI, each as thick
     // as a pixel scales to, from where the scaled design puts their top:

@@ -11,6 +11,7 @@
 
 #include "controls/FormControl.h"
 #include "core/DesignLayout.h"
+#include "core/FormDesign.h"
 #include "core/Ui.h"
 
 namespace controls {
@@ -42,18 +43,18 @@ enum class FrameKind {
 /// finds the form from the window's user data and dispatches to the virtual
 /// handlers, named as on the forms (FormShow, FormClose, timers). Controls
 /// are created from their names: their id comes from the name, their text
-/// from the form's design table, which must list the name (a name it does
-/// not list raises std::logic_error, in the builders and in every lookup),
-/// and their place from the design layout at 96 DPI, scaled to the DPI of
+/// from the form's design, which must list the name (a name it does not
+/// list raises std::logic_error, in the builders and in every lookup), and
+/// their place from the design at 96 DPI, scaled to the DPI of
 /// the window's monitor and laid out anew when that changes (WM_DPICHANGED).
 /// A label, button or check box whose text its scaled place cannot hold
 /// grows within the window until it can. What the user does goes to the
 /// form's event sink, unless the form handles it itself.
 class Form {
  public:
-  /// The window's client size and its controls' places come from the
-  /// design layout of `id`.
-  Form(core::WindowId id, const wchar_t* className, FrameKind frame);
+  /// The window's caption, client size, icon and controls come from
+  /// `design`.
+  Form(core::FormDesign design, const wchar_t* className, FrameKind frame);
   virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -62,7 +63,7 @@ class Form {
   /// application window that carries the taskbar button.
   bool Create(HWND owner);
 
-  core::WindowId Id() const { return id_; }
+  core::WindowId Id() const { return design_.window; }
   /// The form's window; nullptr before Create.
   HWND Window() const { return hwnd_; }
   /// Where clicks, key-ups and mouse-ups of the controls, the showing of the
@@ -181,7 +182,7 @@ class Form {
   void ApplyDpi(int dpi);
   /// The window's icons at its DPI.
   void SetIcons();
-  /// A control the design table lists; nullptr while it is not created.
+  /// A control the design lists; nullptr while it is not created.
   HWND Named(std::string_view name) const;
   void Adopt(std::string_view name, std::unique_ptr<FormControl> control);
   /// The owned control of that name; nullptr when the name is a stock control.
@@ -193,7 +194,7 @@ class Form {
   void Paint();
   bool OnWhite(HWND control) const;
 
-  core::WindowId id_;
+  const core::FormDesign design_;
   const wchar_t* className_;
   FrameKind frame_;
   HWND hwnd_ = nullptr;

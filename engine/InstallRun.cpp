@@ -32,7 +32,7 @@ void Protected(Body body, Cleanup cleanup) {
 }
 
 template <typename Step>
-void PlaceFiles(InstallView& view, InstallPhases& phases, Step step) {
+void PlaceFiles(core::InstallView& view, InstallPhases& phases, Step step) {
   int count = 0;
   step([&] { count = phases.BeginFiles(); });
   for (int n = 1; n <= count; ++n) {
@@ -57,7 +57,7 @@ struct RunStopped {};
 
 // Returns true when the region failed and the user was told.
 template <typename Step>
-bool RegistryRegion(const RunSettings& settings, InstallView& view, InstallPhases& phases,
+bool RegistryRegion(const RunSettings& settings, core::InstallView& view, InstallPhases& phases,
                     platform::Dialogs& dialogs, Step step) {
   try {
     view.ShowStatus("Setup aktualisiert die Registrierungsdaten...", "");
@@ -81,7 +81,7 @@ bool RegistryRegion(const RunSettings& settings, InstallView& view, InstallPhase
 // Thrown when joining the installation media stopped.
 struct MediaStopped {};
 
-void Run(RunSettings& settings, InstallView& view, InstallPhases& phases,
+void Run(RunSettings& settings, core::InstallView& view, InstallPhases& phases,
          platform::Dialogs& dialogs, const std::stop_token& stop, RunResult& result) {
   auto checkNotStopped = [&] {
     if (stop.stop_requested())
@@ -95,7 +95,7 @@ void Run(RunSettings& settings, InstallView& view, InstallPhases& phases,
 
   settings.TargetDir = core::TrimRight(settings.TargetDir);
 
-  view.SetupBar(30, 0, BarDirection::LeftToRight, BarColorStyle::TwoColors);
+  view.SetupBar(30, 0, core::BarDirection::LeftToRight, core::BarColorStyle::TwoColors);
   view.EnableAnimation(true);
 
   step([&] { phases.Prepare(); });
@@ -122,7 +122,7 @@ void Run(RunSettings& settings, InstallView& view, InstallPhases& phases,
       [&] {
         step([&] { phases.OpenPayloadList(); });
         view.EnableAnimation(false);
-        view.SetupBar(100, 0, BarDirection::LeftToRight, BarColorStyle::OneColor);
+        view.SetupBar(100, 0, core::BarDirection::LeftToRight, core::BarColorStyle::OneColor);
         PlaceFiles(view, phases, step);
         view.ShowStatus("Systemkomponenten werden installiert...", "");
         step([&] { phases.RunSystemComponents(); });
@@ -164,7 +164,7 @@ void Run(RunSettings& settings, InstallView& view, InstallPhases& phases,
 
 }  // namespace
 
-RunResult RunInstallation(RunSettings& settings, InstallView& view, InstallPhases& phases,
+RunResult RunInstallation(RunSettings& settings, core::InstallView& view, InstallPhases& phases,
                           platform::Dialogs& dialogs, std::stop_token stop) {
   RunResult result;
   try {

@@ -3,7 +3,7 @@
 #include <stop_token>
 
 #include "engine/InstallPhases.h"
-#include "engine/InstallView.h"
+#include "core/InstallView.h"
 #include "engine/RunSettings.h"
 #include "platform/Dialogs.h"
 
@@ -36,7 +36,7 @@ struct RunResult {
 /// the message boxes. Once `stop` is requested it ends at the next step
 /// (the archive component and component programs end within theirs), with
 /// the clean-ups of the regions it leaves.
-RunResult RunInstallation(RunSettings& settings, InstallView& view, InstallPhases& phases,
+RunResult RunInstallation(RunSettings& settings, core::InstallView& view, InstallPhases& phases,
                           platform::Dialogs& dialogs, std::stop_token stop);
 
 }  // namespace engine

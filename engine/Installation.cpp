@@ -47,7 +47,8 @@ Carried StillThere(platform::Platform& platform, Carried carried, std::string_vi
 }  // namespace
 
 Installation::Installation(platform::Platform& platform, RunSettings& settings,
-                           archive::TZipUnpacker& zip, InstallView& view, std::stop_token stop)
+                           archive::TZipUnpacker& zip, core::InstallView& view,
+                           std::stop_token stop)
     : base_(platform), run_(journaled_, settings, zip, view, std::move(stop)) {}
 
 void Installation::Prepare() {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "archive/ZipUnpacker.h"
-#include "engine/FilePlacement.h"
 #include "engine/InstallPhases.h"
-#include "engine/InstallView.h"
+#include "core/InstallView.h"
+#include "engine/FilePlacement.h"
 #include "engine/Journal.h"
 #include "engine/JournaledPlatform.h"
 #include "engine/MediaJoin.h"
@@ -25,7 +25,7 @@ class Installation : public InstallPhases {
   /// `zip` is the archive component every extraction of the run goes
   /// through; `view` the installation form; `stop` ends the run.
   Installation(platform::Platform& platform, RunSettings& settings, archive::TZipUnpacker& zip,
-               InstallView& view, std::stop_token stop);
+               core::InstallView& view, std::stop_token stop);
 
   void Prepare() override;
   bool JoinMedia() override;

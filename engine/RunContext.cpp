@@ -9,7 +9,7 @@
 namespace engine {
 
 RunContext::RunContext(platform::Platform& platform, RunSettings& settings,
-                       archive::TZipUnpacker& zip, InstallView& view, std::stop_token stop)
+                       archive::TZipUnpacker& zip, core::InstallView& view, std::stop_token stop)
     : platform(platform),
       settings(settings),
       zip(zip),

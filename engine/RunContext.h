@@ -7,9 +7,9 @@
 
 #include "archive/ZipUnpacker.h"
 #include "core/IniReader.h"
+#include "core/InstallView.h"
 #include "engine/EarlierInstallation.h"
 #include "engine/InstallError.h"
-#include "engine/InstallView.h"
 #include "engine/RunSettings.h"
 #include "engine/SpecialFolders.h"
 #include "engine/UninstallLog.h"
@@ -22,7 +22,7 @@ namespace engine {
 /// form, the stop, and the values the run sets up once and keeps to its end.
 struct RunContext {
   RunContext(platform::Platform& platform, RunSettings& settings, archive::TZipUnpacker& zip,
-             InstallView& view, std::stop_token stop);
+             core::InstallView& view, std::stop_token stop);
 
   /// The payload archive in the archive directory.
   std::string PayloadArchive() const;
@@ -42,7 +42,7 @@ struct RunContext {
   platform::Platform& platform;
   RunSettings& settings;
   archive::TZipUnpacker& zip;
-  InstallView& view;
+  core::InstallView& view;
   std::stop_token stop;
   /// The directory of the running program, with trailing backslash.
   std::string setupDir;

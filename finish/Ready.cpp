@@ -5,7 +5,9 @@
 
 namespace finish {
 
-TReady::TReady() : controls::Form(core::WindowId::Ready, L"TReady", controls::FrameKind::White) {
+TReady::TReady()
+    : controls::Form(core::FormDesignOf(core::WindowId::Ready), L"TReady",
+                     controls::FrameKind::White) {
   // Its only button ends the program, by Enter as by Esc.
   SetDefaultButtons("Button1", "Button1");
 }

@@ -3,7 +3,8 @@
 namespace finish {
 
 TRebootForm::TRebootForm()
-    : controls::Form(core::WindowId::RebootForm, L"TRebootForm", controls::FrameKind::Page) {}
+    : controls::Form(core::FormDesignOf(core::WindowId::RebootForm), L"TRebootForm",
+                     controls::FrameKind::Page) {}
 
 void TRebootForm::OnCreate() {
   AddPageHeader();

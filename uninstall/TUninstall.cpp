@@ -5,7 +5,8 @@
 namespace uninstall {
 
 TUninstall::TUninstall()
-    : controls::Form(core::WindowId::Uninstall, L"TUninstall", controls::FrameKind::Plain) {}
+    : controls::Form(core::FormDesignOf(core::WindowId::Uninstall), L"TUninstall",
+                     controls::FrameKind::Plain) {}
 
 void TUninstall::OnCreate() {
   AddLabel("Label1", {.bold = true, .wordWrap = false});

@@ -3,7 +3,7 @@
 namespace wizard {
 
 Page::Page(core::WindowId id, const wchar_t* className, controls::FrameKind frame)
-    : controls::Form(id, className, frame) {}
+    : controls::Form(core::FormDesignOf(id), className, frame) {}
 
 void Page::OnCreate() {
   AddPageHeader();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/GuiQueue.h"
-#include "engine/SharedProgress.h"
+#include "core/SharedProgress.h"
 
 namespace {
 
@@ -81,27 +81,27 @@ TEST(GuiQueue, AFailureOfPostedWorkReachesTheGuiThreadAfterTheRestHasRun) {
 
 TEST(SharedProgress, WakesOnceUntilTakenAndShowsTheLastOfEachChange) {
   int wakes = 0;
-  engine::SharedProgress progress([&] { ++wakes; });
+  core::SharedProgress progress([&] { ++wakes; });
   progress.SetStatus("Setup extrahiert Dateien...");
   progress.SetDetail("Datei \"1\" wird extrahiert...");
   progress.SetBarPosition(10);
-  progress.SetupBar(100, 0, engine::BarDirection::LeftToRight, engine::BarColorStyle::OneColor);
+  progress.SetupBar(100, 0, core::BarDirection::LeftToRight, core::BarColorStyle::OneColor);
   progress.EnableAnimation(false);
   progress.SetStatus("Setup kopiert Dateien...");
   progress.SetBarPosition(50);
   EXPECT_EQ(wakes, 1);
 
-  const engine::SharedProgress::Changes changes = progress.Take();
+  const core::SharedProgress::Changes changes = progress.Take();
   EXPECT_EQ(changes.status, "Setup kopiert Dateien...");
   EXPECT_EQ(changes.detail, "Datei \"1\" wird extrahiert...");
   ASSERT_TRUE(changes.bar);
   EXPECT_EQ(changes.bar->max, 100);
-  EXPECT_EQ(changes.bar->style, engine::BarColorStyle::OneColor);
+  EXPECT_EQ(changes.bar->style, core::BarColorStyle::OneColor);
   EXPECT_EQ(changes.animation, false);
   EXPECT_EQ(changes.position, 50) << "the position after the new range";
   EXPECT_FALSE(changes.repaintForm);
 
-  const engine::SharedProgress::Changes none = progress.Take();
+  const core::SharedProgress::Changes none = progress.Take();
   EXPECT_FALSE(none.status || none.detail || none.bar || none.animation || none.position);
   progress.SetDetail("");
   EXPECT_EQ(wakes, 2);

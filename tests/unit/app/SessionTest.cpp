@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/SharedProgress.h"
+#include "core/SharedProgress.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/unit/engine/RunFixture.h"
 #include "tools/builder/Description.h"
@@ -100,7 +100,7 @@ class SessionTest : public engine_test::RunFixture {
   std::stop_source stopSource;
   app::GuiPlatform guiPlatform{sim.platform(), gui, stopSource.get_token()};
   archive::TZipUnpacker unpacker{guiPlatform.platform(), "Tessarwolden"};
-  engine::SharedProgress progress{[] {}};
+  core::SharedProgress progress{[] {}};
   FormsUi ui;
   app::Session session{{guiPlatform.platform(), ui, unpacker, gui, progress, stopSource}, state};
   std::mutex mutex;

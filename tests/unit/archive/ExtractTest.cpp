@@ -500,7 +500,7 @@ TEST_F(FakeLibraryTest, ReactsToEveryActionCode) {
   EXPECT_EQ(messages, (std::vector<int>{17, 0}));
 }
 
-class FakePrompt : public archive::PasswordPrompt {
+class FakePrompt : public core::PasswordPrompt {
  public:
   explicit FakePrompt(Strings answers) : answers_(std::move(answers)) {}
   std::string Ask(const std::string& caption, const std::string& prompt) override {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/InstallView.h"
+#include "core/InstallView.h"
 
 namespace engine_test {
 
@@ -24,7 +24,7 @@ inline std::vector<std::string> Matching(const Events& events, std::string_view 
 
 /// The installation form of the tests. `onEvent` sees every event as it is
 /// recorded: a test ends the run there as a user would at that moment.
-class RecordingView : public engine::InstallView {
+class RecordingView : public core::InstallView {
  public:
   explicit RecordingView(Events& events) : events_(events) {}
 
@@ -32,11 +32,11 @@ class RecordingView : public engine::InstallView {
 
   void SetStatus(std::string_view text) override { Record("status " + std::string(text)); }
   void SetDetail(std::string_view text) override { Record("detail " + std::string(text)); }
-  void SetupBar(int max, int min, engine::BarDirection direction,
-                engine::BarColorStyle style) override {
+  void SetupBar(int max, int min, core::BarDirection direction,
+                core::BarColorStyle style) override {
     Record("bar " + std::to_string(max) + " " + std::to_string(min) +
-           (direction == engine::BarDirection::LeftToRight ? " ltr" : " rtl") +
-           (style == engine::BarColorStyle::OneColor ? " 1" : " 2"));
+           (direction == core::BarDirection::LeftToRight ? " ltr" : " rtl") +
+           (style == core::BarColorStyle::OneColor ? " 1" : " 2"));
   }
   void SetBarPosition(int position) override { Record("position " + std::to_string(position)); }
   void EnableAnimation(bool enabled) override {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace archive {
+namespace core {
 
 /// The password dialog as the archive component sees it. The program's one is
 /// TPasswordDlg (Windows build); tests give a fake.
@@ -14,4 +14,4 @@ class PasswordPrompt {
   virtual std::string Ask(const std::string& caption, const std::string& prompt) = 0;
 };
 
-}  // namespace archive
+}  // namespace core

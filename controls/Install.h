@@ -5,9 +5,10 @@
 
 #include "controls/Form.h"
 #include "controls/GradientBarControl.h"
-#include "engine/SharedProgress.h"
+#include "core/FormDesign.h"
+#include "core/SharedProgress.h"
 
-namespace engine {
+namespace controls {
 
 /// The installation form "Setup.": shows the run's status, detail and
 /// progress. Timer1 fires once, a second after the form is shown, and
@@ -15,13 +16,13 @@ namespace engine {
 /// reports through Progress(), which the form paints at most every 40 ms.
 /// Animation1 sweeps the bar while the run does not move it. The cancel
 /// button and the close box are reported as events.
-class TInstall : public controls::Form {
+class TInstall : public Form {
  public:
-  TInstall();
+  explicit TInstall(core::FormDesign design);
   void SetRunHandler(std::function<void()> run) { run_ = std::move(run); }
 
   /// The form as the run's thread sees it.
-  SharedProgress& Progress() { return progress_; }
+  core::SharedProgress& Progress() { return progress_; }
 
  protected:
   void OnCreate() override;
@@ -37,11 +38,11 @@ class TInstall : public controls::Form {
   void PaintNow(std::string_view control);
 
   std::function<void()> run_;
-  SharedProgress progress_;
-  controls::TGradientBar* progressBar1_ = nullptr;
+  core::SharedProgress progress_;
+  TGradientBar* progressBar1_ = nullptr;
   bool paintPending_ = false;
   // The sweep's direction: true while it runs from the right.
   bool animationBackwards_ = false;
 };
 
-}  // namespace engine
+}  // namespace controls

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/InstallView.h"
+#include "core/InstallView.h"
 
-namespace engine {
+namespace core {
 
 /// The installation form as the run's thread sees it. Every call stores
 /// what is to be shown and, when nothing was waiting yet, wakes the GUI
@@ -59,4 +59,4 @@ class SharedProgress : public InstallView {
   bool waiting_ = false;
 };
 
-}  // namespace engine
+}  // namespace core

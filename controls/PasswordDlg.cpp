@@ -1,12 +1,13 @@
-#include "archive/PasswordDlg.h"
+#include "controls/PasswordDlg.h"
 
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 
 #include "controls/Form.h"
 
-namespace archive {
+namespace controls {
 
 namespace {
 
@@ -14,10 +15,10 @@ constexpr int kMaxLength = 80;
 
 // The dialog's window: Enter and Esc click OK and Cancel, the close box
 // cancels.
-class PasswordForm : public controls::Form {
+class PasswordForm : public Form {
  public:
-  PasswordForm()
-      : controls::Form(core::WindowId::PasswordDlg, L"TPasswordDlg", controls::FrameKind::Plain) {}
+  explicit PasswordForm(core::FormDesign design)
+      : Form(std::move(design), L"TPasswordDlg", FrameKind::Plain) {}
   ~PasswordForm() override {
     if (Window())
       DestroyWindow(Window());
@@ -85,7 +86,7 @@ std::optional<std::string> PasswordForm::Run(HWND owner) {
 
 std::string TPasswordDlg::Ask(const std::string& caption, const std::string& prompt) {
   HWND owner = GetActiveWindow();
-  PasswordForm form;
+  PasswordForm form(design_);
   if (!form.Create(owner))
     return {};
   form.SetText("", caption);
@@ -93,4 +94,4 @@ std::string TPasswordDlg::Ask(const std::string& caption, const std::string& pro
   return form.Run(owner).value_or(std::string());
 }
 
-}  // namespace archive
+}  // namespace controls

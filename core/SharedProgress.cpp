@@ -1,8 +1,8 @@
-#include "engine/SharedProgress.h"
+#include "core/SharedProgress.h"
 
 #include <utility>
 
-namespace engine {
+namespace core {
 
 template <typename Change>
 void SharedProgress::Store(Change change) {
@@ -58,4 +58,4 @@ SharedProgress::Changes SharedProgress::Take() {
   return std::exchange(pending_, {});
 }
 
-}  // namespace engine
+}  // namespace core

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace engine {
+namespace core {
 
 enum class BarDirection { LeftToRight, RightToLeft };
 enum class BarColorStyle { OneColor, TwoColors };
@@ -34,4 +34,4 @@ class InstallView {
   virtual void RepaintForm() = 0;
 };
 
-}  // namespace engine
+}  // namespace core

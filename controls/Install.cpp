@@ -1,8 +1,9 @@
-#include "engine/Install.h"
+#include "controls/Install.h"
 
 #include <memory>
+#include <utility>
 
-namespace engine {
+namespace controls {
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr UINT kProgressChanged = WM_APP + 1;
 
 }  // namespace
 
-TInstall::TInstall()
-    : controls::Form(core::WindowId::Install, L"TInstall", controls::FrameKind::Page),
+TInstall::TInstall(core::FormDesign design)
+    : Form(std::move(design), L"TInstall", FrameKind::Page),
       progress_([this] { PostMessageW(Window(), kProgressChanged, 0, 0); }) {}
 
 void TInstall::OnCreate() {
@@ -27,13 +28,13 @@ void TInstall::OnCreate() {
   AddLabel("Label12");
   AddLabel("Label2", {.bold = true, .wordWrap = false});
   AddLabel("Label5", {.wordWrap = false});
-  progressBar1_ = &AddOwned("ProgressBar1", std::make_unique<controls::GradientBarControl>()).Bar();
+  progressBar1_ = &AddOwned("ProgressBar1", std::make_unique<GradientBarControl>()).Bar();
   progressBar1_->SetBarColor1(10053171);
   progressBar1_->SetBarColor2(13602864);
-  progressBar1_->SetBarColor3(controls::clBtnFace);
-  progressBar1_->SetBarColorStyle(controls::TBarColorStyle::cs2Colors);
-  progressBar1_->SetBorderColor1(controls::clGray);
-  progressBar1_->SetBorderColor2(controls::clGray);
+  progressBar1_->SetBarColor3(clBtnFace);
+  progressBar1_->SetBarColorStyle(TBarColorStyle::cs2Colors);
+  progressBar1_->SetBorderColor1(clGray);
+  progressBar1_->SetBorderColor2(clGray);
   progressBar1_->SetMax(30);
   progressBar1_->SetPosTextSuffix("%");
   progressBar1_->SetShowPosText(false);
@@ -76,23 +77,23 @@ void TInstall::Animation1Timer() {
   progressBar1_->SetPosition(progressBar1_->Position() + 1);
   if (progressBar1_->Position() == progressBar1_->Max()) {
     animationBackwards_ = !animationBackwards_;
-    progressBar1_->SetDirection(animationBackwards_ ? controls::TProgressDirection::pdRightToLeft
-                                                    : controls::TProgressDirection::pdLeftToRight);
+    progressBar1_->SetDirection(animationBackwards_ ? TProgressDirection::pdRightToLeft
+                                                    : TProgressDirection::pdLeftToRight);
     progressBar1_->SetPosition(progressBar1_->Min());
   }
 }
 
 void TInstall::ShowProgress() {
-  const SharedProgress::Changes changes = progress_.Take();
+  const core::SharedProgress::Changes changes = progress_.Take();
   if (changes.bar) {
     progressBar1_->SetMax(changes.bar->max);
     progressBar1_->SetMin(changes.bar->min);
-    progressBar1_->SetDirection(changes.bar->direction == BarDirection::RightToLeft
-                                    ? controls::TProgressDirection::pdRightToLeft
-                                    : controls::TProgressDirection::pdLeftToRight);
-    progressBar1_->SetBarColorStyle(changes.bar->style == BarColorStyle::OneColor
-                                        ? controls::TBarColorStyle::cs1Color
-                                        : controls::TBarColorStyle::cs2Colors);
+    progressBar1_->SetDirection(changes.bar->direction == core::BarDirection::RightToLeft
+                                    ? TProgressDirection::pdRightToLeft
+                                    : TProgressDirection::pdLeftToRight);
+    progressBar1_->SetBarColorStyle(changes.bar->style == core::BarColorStyle::OneColor
+                                        ? TBarColorStyle::cs1Color
+                                        : TBarColorStyle::cs2Colors);
   }
   if (changes.animation) {
     if (*changes.animation)
@@ -121,4 +122,4 @@ void TInstall::PaintNow(std::string_view control) {
   }
 }
 
-}  // namespace engine
+}  // namespace controls
