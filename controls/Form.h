@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "controls/FormControl.h"
-#include "core/DesignLayout.h"
+#include "controls/FormLayout.h"
+#include "controls/PageChrome.h"
 #include "core/FormDesign.h"
 #include "core/Ui.h"
 
@@ -25,31 +26,17 @@ struct LabelStyle {
   bool link = false;  // blue with the hand cursor
 };
 
-/// A picture at the size its control has at 96 DPI and, when there is one,
-/// at twice that size, for display scales above 100 %.
-struct PictureSet {
-  HBITMAP normal = nullptr;
-  HBITMAP large = nullptr;
-};
-
-/// The frame a form draws around its controls.
-enum class FrameKind {
-  Plain,  // start-up form: controls on the dialog colour
-  White,  // welcome and finish pages: white all over
-  Page,   // wizard pages: white header band, lines, button band, signature
-};
-
 /// One top-level window of the program. The window procedure is shared: it
 /// finds the form from the window's user data and dispatches to the virtual
 /// handlers, named as on the forms (FormShow, FormClose, timers). Controls
 /// are created from their names: their id comes from the name, their text
 /// from the form's design, which must list the name (a name it does not
 /// list raises std::logic_error, in the builders and in every lookup), and
-/// their place from the design at 96 DPI, scaled to the DPI of
-/// the window's monitor and laid out anew when that changes (WM_DPICHANGED).
-/// A label, button or check box whose text its scaled place cannot hold
-/// grows within the window until it can. What the user does goes to the
-/// form's event sink, unless the form handles it itself.
+/// their place from the design at 96 DPI, which the form's layout scales to
+/// the DPI of the window's monitor and lays out anew when that changes
+/// (WM_DPICHANGED). The frame around them is the form's page chrome. What
+/// the user does goes to the form's event sink, unless the form handles it
+/// itself.
 class Form {
  public:
   /// The window's caption, client size, icon and controls come from
@@ -96,7 +83,7 @@ class Form {
 
  protected:
   // Control builders for OnCreate. Each control stands where the design
-  // layout places it, scaled to the window's DPI.
+  // places it, scaled to the window's DPI.
   HWND AddLabel(std::string_view name, LabelStyle style = {});
   HWND AddButton(std::string_view name);
   HWND AddEdit(std::string_view name);
@@ -151,34 +138,11 @@ class Form {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  /// How a control's text is measured to fit it.
-  enum class TextFit { None, Wrapping, SingleLine, Button, CheckBox };
-  struct Placed {
-    HWND window = nullptr;
-    TextFit fit = TextFit::None;
-    bool growLeft = false;
-  };
-  /// A picture as it was given and the copy scaled to the control, which
-  /// the form made and owns (nullptr when the given one is shown as it is).
-  struct ShownPicture {
-    PictureSet source;
-    HBITMAP scaled = nullptr;
-    HBITMAP shown = nullptr;
-  };
 
-  HWND AddControl(std::string_view name, const wchar_t* windowClass, DWORD style,
-                  std::string_view text, TextFit fit, bool growLeft = false);
-  /// Where a control stands at the window's DPI before its text is fitted.
-  core::Bounds Place(std::string_view name) const;
-  /// The area a control of `name` may grow into to hold its text.
-  core::Bounds Room(std::string_view name) const;
-  /// Moves a control to its place, grown as far as its text needs.
-  void Fit(const std::string& name, const Placed& placed);
-  /// Shows the picture at the control's size.
-  void ShowPicture(HWND image, ShownPicture& picture);
-  void MakeFonts();
-  void DeleteFonts();
-  /// Lays the window out for `dpi`: fonts, controls, pictures.
+  /// Creates a stock control with its design text at its place.
+  HWND AddControl(std::string_view name, const wchar_t* windowClass, DWORD style, TextFit fit,
+                  bool growLeft = false);
+  /// Lays the window out for `dpi`.
   void ApplyDpi(int dpi);
   /// The window's icons at its DPI.
   void SetIcons();
@@ -192,22 +156,16 @@ class Form {
   static LRESULT CALLBACK KeyUpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                     DWORD_PTR data);
   void Paint();
-  bool OnWhite(HWND control) const;
 
   const core::FormDesign design_;
   const wchar_t* className_;
-  FrameKind frame_;
+  const PageChrome chrome_;
+  FormLayout layout_;
   HWND hwnd_ = nullptr;
-  int dpi_ = core::kDesignDpi;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  HFONT font_ = nullptr;
-  HFONT boldFont_ = nullptr;
-  HFONT linkFont_ = nullptr;
   core::UiEvents* events_ = nullptr;
   std::map<std::string, HWND, std::less<>> controls_;
-  std::map<std::string, Placed, std::less<>> placed_;
-  std::map<HWND, ShownPicture> pictures_;
   std::map<HWND, std::string> names_;
   std::map<std::string, std::unique_ptr<FormControl>, std::less<>> owned_;
   std::map<HWND, std::function<void()>> clicks_;
