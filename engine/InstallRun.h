@@ -2,8 +2,8 @@
 
 #include <stop_token>
 
-#include "engine/InstallPhases.h"
 #include "core/InstallView.h"
+#include "engine/InstallPhases.h"
 #include "engine/RunSettings.h"
 #include "platform/Dialogs.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "archive/ZipUnpacker.h"
-#include "engine/InstallPhases.h"
 #include "core/InstallView.h"
 #include "engine/FilePlacement.h"
+#include "engine/InstallPhases.h"
 #include "engine/Journal.h"
 #include "engine/JournaledPlatform.h"
 #include "engine/MediaJoin.h"
