@@ -7,7 +7,7 @@
 #include "core/Convert.h"
 #include "core/RecordFiles.h"
 #include "engine/Installation.h"
-#include "engine/Recovery.h"
+#include "records/UnfinishedRuns.h"
 #include "wizard/CancelQuestion.h"
 
 namespace app {
@@ -118,7 +118,7 @@ void Session::ReportUndone(const Outcome& outcome) {
   if (!outcome.undone)
     return;
   platform_.dialogs.MessageBox(
-      engine::kUndoneCaption, engine::UndoneText(outcome.left), platform::MsgButtons::Ok,
+      records::kUndoneCaption, records::UndoneText(outcome.left), platform::MsgButtons::Ok,
       outcome.left.empty() ? platform::MsgIcon::Information : platform::MsgIcon::Exclamation);
 }
 

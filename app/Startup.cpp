@@ -5,8 +5,8 @@
 #include "core/Convert.h"
 #include "core/Versions.h"
 #include "engine/EarlierInstallation.h"
-#include "engine/Recovery.h"
 #include "engine/Uninstaller.h"
+#include "records/UnfinishedRuns.h"
 
 namespace app {
 
@@ -29,7 +29,7 @@ constexpr core::WindowId kHeaderPictureWindows[] = {
 }  // namespace
 
 bool HoldSingleInstance(platform::Platform& platform, core::SetupState& state) {
-  if (platform.system.HoldLock(engine::kSingleInstanceLock))
+  if (platform.system.HoldLock(records::kSingleInstanceLock))
     return true;
   platform.dialogs.MessageBox("Setup",
                               "Setup wird bereits ausgeführt.\rBitte warten Sie, bis das "
@@ -66,15 +66,15 @@ void Startup::FormatLabel(core::WindowId window, std::string_view control, std::
 }
 
 void Startup::RecoverUnfinishedRuns() {
-  if (!engine::RunsNoted(platform_.registry))
+  if (!records::RunsNoted(platform_.registry))
     return;
   SetStatus("Setup macht eine unterbrochene Installation rückgängig...");
   ui_.Repaint(core::WindowId::Hauptprogramm);
-  const engine::Recovered recovered =
-      engine::RecoverUnfinishedRuns(platform_.files, platform_.registry);
+  const records::Recovered recovered =
+      records::RecoverUnfinishedRuns(platform_.files, platform_.registry);
   // Told only when something could not be put back.
   if (!recovered.left.empty()) {
-    platform_.dialogs.MessageBox(engine::kUndoneCaption, engine::UndoneText(recovered.left),
+    platform_.dialogs.MessageBox(records::kUndoneCaption, records::UndoneText(recovered.left),
                                  platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
   }
 }

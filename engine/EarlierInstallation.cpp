@@ -6,6 +6,7 @@
 
 #include "core/Convert.h"
 #include "core/RecordFiles.h"
+#include "records/RegistryRoots.h"
 #include "uninstall/PathRules.h"
 #include "uninstall/RemovalPlan.h"
 
@@ -37,7 +38,7 @@ std::string FolderOfCommand(std::string_view command) {
 }
 
 bool SameValue(const RecordedValue& a, const RecordedValue& b) {
-  return uninstall::RootOf(a.root) == uninstall::RootOf(b.root) &&
+  return records::RootOf(a.root) == records::RootOf(b.root) &&
          SameName(KeyPath(a.key), KeyPath(b.key)) && SameName(a.title, b.title);
 }
 

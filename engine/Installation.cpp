@@ -5,12 +5,13 @@
 #include "engine/Components.h"
 #include "engine/Directories.h"
 #include "engine/InstallError.h"
-#include "engine/Recovery.h"
 #include "engine/Registration.h"
 #include "engine/RegistryEntries.h"
 #include "engine/Shortcuts.h"
 #include "engine/SpecialFolders.h"
 #include "engine/WorkFolder.h"
+#include "records/RegistryRoots.h"
+#include "records/UnfinishedRuns.h"
 #include "uninstall/Removal.h"
 #include "uninstall/RemovalPlan.h"
 
@@ -23,7 +24,7 @@ using uninstall::UninstallRecord;
 
 // Whether the registry holds the value a record names.
 bool ValueExists(platform::Registry& registry, const uninstall::RecordedValue& value) {
-  const auto key = registry.OpenKey(uninstall::RootOf(value.root), value.key);
+  const auto key = registry.OpenKey(records::RootOf(value.root), value.key);
   return key && key->ValueType(value.title);
 }
 
@@ -56,10 +57,10 @@ void Installation::Prepare() {
   run_.workFolder = CreateWorkFolder(base_.files, base_.system, run_.windowsDir);
   // Noted before anything is journaled, so that the next start finds the
   // journal of a run whose process dies.
-  NoteRunning(base_.registry, run_.workFolder);
+  records::NoteRunning(base_.registry, run_.workFolder);
   if (!journal_.Open(run_.workFolder)) {
-    throw EInstallError("Die Datei \"" + run_.workFolder + "\\" + std::string(Journal::kFileName) +
-                        "\" kann nicht erstellt werden");
+    throw EInstallError("Die Datei \"" + run_.workFolder + "\\" +
+                        std::string(records::Journal::kFileName) + "\" kann nicht erstellt werden");
   }
   journaledFiles_.SetWorkFolder(run_.workFolder);
   run_.archiveDir = run_.setupDir;
@@ -200,14 +201,15 @@ void Installation::RemoveWorkFolder() {
   RemoveFolderIfEmpty(base_.files, run_.workFolder, run_.setupDir);
   // What stays in a folder still noted goes at the next start.
   if (!run_.workFolder.empty() && !base_.files.DirectoryExists(run_.workFolder))
-    ForgetRunning(base_.registry, run_.workFolder);
+    records::ForgetRunning(base_.registry, run_.workFolder);
 }
 
 std::vector<std::string> Installation::Undo() {
   if (!journal_.IsOpen())
     return {};
   journal_.Close();
-  std::vector<std::string> left = UndoJournal(base_.files, base_.registry, run_.workFolder);
+  std::vector<std::string> left =
+      records::UndoJournal(base_.files, base_.registry, run_.workFolder);
   // What an interrupted run may have left in its work folder.
   placement_.RemoveLeftover();
   uninstaller_.RemoveImage();

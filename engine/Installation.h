@@ -6,13 +6,13 @@
 #include "core/InstallView.h"
 #include "engine/FilePlacement.h"
 #include "engine/InstallPhases.h"
-#include "engine/Journal.h"
 #include "engine/JournaledPlatform.h"
 #include "engine/MediaJoin.h"
 #include "engine/PayloadList.h"
 #include "engine/RunContext.h"
 #include "engine/Uninstaller.h"
 #include "platform/Platform.h"
+#include "records/Journal.h"
 
 namespace engine {
 
@@ -77,7 +77,7 @@ class Installation : public InstallPhases {
   void RemoveRecorded(const uninstall::UninstallRecord& items);
 
   platform::Platform& base_;
-  Journal journal_{base_.files};
+  records::Journal journal_{base_.files};
   JournaledFiles journaledFiles_{base_.files, journal_};
   JournaledRegistry journaledRegistry_{base_.registry, journal_};
   JournaledShell journaledShell_{base_.shell, journaledFiles_};

@@ -162,7 +162,7 @@ namespace {
 class JournaledKey : public platform::RegistryKey {
  public:
   JournaledKey(std::unique_ptr<platform::RegistryKey> inner, platform::RegRoot root,
-               std::string path, Journal& journal)
+               std::string path, records::Journal& journal)
       : inner_(std::move(inner)), root_(root), path_(std::move(path)), journal_(journal) {}
 
   std::optional<platform::RegType> ValueType(std::string_view name) override {
@@ -201,7 +201,7 @@ class JournaledKey : public platform::RegistryKey {
       journal_.ValueChanged(root_, path_, name, std::nullopt);
       return true;
     }
-    OldValue old;
+    records::OldValue old;
     old.type = *type;
     switch (*type) {
       case platform::RegType::String:
@@ -224,7 +224,7 @@ class JournaledKey : public platform::RegistryKey {
   std::unique_ptr<platform::RegistryKey> inner_;
   platform::RegRoot root_;
   std::string path_;
-  Journal& journal_;
+  records::Journal& journal_;
 };
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Journal.h"
 #include "platform/ForwardingFiles.h"
 #include "platform/ForwardingShell.h"
 #include "platform/Registry.h"
+#include "records/Journal.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ namespace engine {
 /// stop never leaves half a file at a destination.
 class JournaledFiles : public platform::ForwardingFiles {
  public:
-  JournaledFiles(platform::Files& inner, Journal& journal)
+  JournaledFiles(platform::Files& inner, records::Journal& journal)
       : ForwardingFiles(inner), journal_(journal) {}
 
   /// Nothing is journaled below `workFolder`.
@@ -58,7 +58,7 @@ class JournaledFiles : public platform::ForwardingFiles {
   bool BackUp(std::string_view path, std::string& backup);
   void NoteCreated(std::string_view path);
 
-  Journal& journal_;
+  records::Journal& journal_;
   std::string workFolder_;
   // The files this run created (folded), which it may delete again freely.
   std::set<std::string> created_;
@@ -68,7 +68,7 @@ class JournaledFiles : public platform::ForwardingFiles {
 /// what they were. A value of a type the run could not put back is left as it is.
 class JournaledRegistry : public platform::Registry {
  public:
-  JournaledRegistry(platform::Registry& inner, Journal& journal)
+  JournaledRegistry(platform::Registry& inner, records::Journal& journal)
       : inner_(inner), journal_(journal) {}
 
   std::unique_ptr<platform::RegistryKey> OpenKey(platform::RegRoot root,
@@ -82,7 +82,7 @@ class JournaledRegistry : public platform::Registry {
 
  private:
   platform::Registry& inner_;
-  Journal& journal_;
+  records::Journal& journal_;
 };
 
 /// The shell: shortcut files written, an existing one backed up first.

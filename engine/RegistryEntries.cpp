@@ -7,6 +7,7 @@
 
 #include "core/Convert.h"
 #include "engine/SpecialFolders.h"
+#include "records/RegistryRoots.h"
 
 namespace engine {
 
@@ -102,28 +103,6 @@ platform::RegistryKey& RequireKey(const std::unique_ptr<platform::RegistryKey>& 
   return *opened;
 }
 
-RegRoot RootOf(std::string_view name) {
-  struct Name {
-    std::string_view shortName;
-    std::string_view longName;
-    RegRoot root;
-  };
-  static constexpr Name kRoots[] = {
-      {"HKCR", "HKEY_CLASSES_ROOT", RegRoot::ClassesRoot},
-      {"HKCU", "HKEY_CURRENT_USER", RegRoot::CurrentUser},
-      {"HKLM", "HKEY_LOCAL_MACHINE", RegRoot::LocalMachine},
-      {"HKU", "HKEY_USERS", RegRoot::Users},
-      {"HKCC", "HKEY_CURRENT_CONFIG", RegRoot::CurrentConfig},
-      {"HKDD", "HKEY_DYN_DATA", RegRoot::DynData},
-  };
-  const std::string upper = core::UpperAscii(name);
-  for (const Name& root : kRoots) {
-    if (upper == root.shortName || upper == root.longName)
-      return root.root;
-  }
-  return RegRoot::CurrentUser;
-}
-
 std::string SubstituteFirstPlaceholder(RunContext& run, std::string_view data) {
   const size_t first = data.find('%');
   if (first == std::string_view::npos)
@@ -187,7 +166,7 @@ int64_t StrToCurrency(std::string_view text, std::string_view separator) {
 void MakeRegEntrie(RunContext& run, std::string_view typeName, std::string_view rootName,
                    std::string_view keyPath, std::string_view valueName, std::string_view data) {
   std::unique_ptr<platform::RegistryKey> key =
-      run.platform.registry.CreateKey(RootOf(rootName), keyPath);
+      run.platform.registry.CreateKey(records::RootOf(rootName), keyPath);
   const std::string type = core::UpperAscii(typeName);
   if (type == "STRING") {
     RequireWritten(

@@ -24,11 +24,6 @@ void RequireWritten(bool written, std::string_view valueName);
 platform::RegistryKey& RequireKey(const std::unique_ptr<platform::RegistryKey>& opened,
                                   std::string_view path);
 
-/// The root a root name of the control file selects: "HKLM" or
-/// "HKEY_LOCAL_MACHINE" and their kin in any case; anything else is
-/// HKEY_CURRENT_USER.
-platform::RegRoot RootOf(std::string_view name);
-
 /// `data` with its first placeholder ("%" up to the next "%", or to the end)
 /// replaced by the folder it names; an unknown placeholder is dropped.
 std::string SubstituteFirstPlaceholder(RunContext& run, std::string_view data);

@@ -63,6 +63,10 @@ class WriteStream {
 
   /// Appends bytes; false on a write error.
   virtual bool Write(const void* data, size_t size) = 0;
+  /// Puts everything written so far on the disk itself, past every cache of
+  /// the system, so that it survives a power loss; false when the disk
+  /// refuses.
+  virtual bool Flush() = 0;
 };
 
 /// The file system as the program sees it: Windows paths with drive letters

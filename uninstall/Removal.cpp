@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "records/RegistryRoots.h"
+
 namespace uninstall {
 
 namespace {
@@ -112,14 +114,14 @@ class Remover {
         if (key->DeleteValue(name)) {
           ++report_.registryValues;
         } else if (key->ValueType(name)) {
-          report_.failed.push_back(std::string(RootName(step.root)) + "\\" + step.key + " \"" +
-                                   name + "\"");
+          report_.failed.push_back(std::string(records::RootName(step.root)) + "\\" + step.key +
+                                   " \"" + name + "\"");
         }
       }
     } else if (!step.valueNames.empty() && registry.KeyExists(step.root, step.key)) {
       // The key is there but may not be changed (a user without
       // administrative rights on HKEY_LOCAL_MACHINE): its values stay.
-      report_.failed.push_back(std::string(RootName(step.root)) + "\\" + step.key +
+      report_.failed.push_back(std::string(records::RootName(step.root)) + "\\" + step.key +
                                " (kein Zugriff)");
       return;
     }
@@ -148,8 +150,8 @@ std::string StatusOf(const Step& step) {
     case StepKind::Folder:
       return "Ordner wird entfernt: " + step.path;
     case StepKind::RegistryValues:
-      return "Registrierungseinträge werden entfernt: " + std::string(RootName(step.root)) + "\\" +
-             step.key;
+      return "Registrierungseinträge werden entfernt: " +
+             std::string(records::RootName(step.root)) + "\\" + step.key;
     case StepKind::File:
     case StepKind::ControlFile:
       return "Datei wird gelöscht: " + step.path;

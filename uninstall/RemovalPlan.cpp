@@ -6,6 +6,7 @@
 
 #include "core/Convert.h"
 #include "core/RecordFiles.h"
+#include "records/RegistryRoots.h"
 
 namespace uninstall {
 
@@ -103,7 +104,7 @@ bool InShortcutFolder(std::string_view link, const ProtectedFolders& folders,
 
 std::string ValueName(RegRoot root, std::string_view key, std::string_view title) {
   return "\"" + (title.empty() ? std::string("(Standard)") : std::string(title)) + "\" in \"" +
-         std::string(RootName(root)) + "\\" + std::string(key) + "\"";
+         std::string(records::RootName(root)) + "\\" + std::string(key) + "\"";
 }
 
 // A file that the setup's unattended run wrote, by its first bytes.
@@ -192,47 +193,6 @@ std::vector<std::string> WebUpdateEntries(platform::Registry& registry, std::str
     }
   }
   return entries;
-}
-
-RegRoot RootOf(std::string_view name) {
-  const std::string upper = core::UpperAscii(name);
-  const std::array<std::pair<std::string_view, RegRoot>, 12> roots = {{
-      {"HKCR", RegRoot::ClassesRoot},
-      {"HKEY_CLASSES_ROOT", RegRoot::ClassesRoot},
-      {"HKCU", RegRoot::CurrentUser},
-      {"HKEY_CURRENT_USER", RegRoot::CurrentUser},
-      {"HKLM", RegRoot::LocalMachine},
-      {"HKEY_LOCAL_MACHINE", RegRoot::LocalMachine},
-      {"HKU", RegRoot::Users},
-      {"HKEY_USERS", RegRoot::Users},
-      {"HKCC", RegRoot::CurrentConfig},
-      {"HKEY_CURRENT_CONFIG", RegRoot::CurrentConfig},
-      {"HKDD", RegRoot::DynData},
-      {"HKEY_DYN_DATA", RegRoot::DynData},
-  }};
-  for (const auto& [text, root] : roots) {
-    if (upper == text)
-      return root;
-  }
-  return RegRoot::CurrentUser;
-}
-
-std::string_view RootName(RegRoot root) {
-  switch (root) {
-    case RegRoot::ClassesRoot:
-      return "HKEY_CLASSES_ROOT";
-    case RegRoot::CurrentUser:
-      return "HKEY_CURRENT_USER";
-    case RegRoot::LocalMachine:
-      return "HKEY_LOCAL_MACHINE";
-    case RegRoot::Users:
-      return "HKEY_USERS";
-    case RegRoot::CurrentConfig:
-      return "HKEY_CURRENT_CONFIG";
-    case RegRoot::DynData:
-      return "HKEY_DYN_DATA";
-  }
-  return "HKEY_CURRENT_USER";
 }
 
 bool IsProtectedKey(std::string_view key) {
@@ -382,7 +342,7 @@ RemovalPlan MakeRemovalPlan(const UninstallRecord& record, const std::string& co
 
   const std::string appName = record.NameOfCopies();
   for (auto value = record.values.rbegin(); value != record.values.rend(); ++value) {
-    const RegRoot root = RootOf(value->root);
+    const RegRoot root = records::RootOf(value->root);
     const std::string key = KeyPath(value->key);
     if (const auto refused = RefuseValue(root, key, value->title, appName)) {
       plan.skipped.push_back("Registrierungswert " + ValueName(root, key, value->title) + ": " +

@@ -82,11 +82,6 @@ std::vector<std::string> VendorKeys(const UninstallRecord& record);
 std::vector<std::string> WebUpdateEntries(platform::Registry& registry, std::string_view programId,
                                           std::string_view mainDir);
 
-/// The root that a [Registry] root name selects, as the run selects it.
-platform::RegRoot RootOf(std::string_view name);
-/// The name a report shows for a root ("HKEY_LOCAL_MACHINE").
-std::string_view RootName(platform::RegRoot root);
-
 /// Keys that are never deleted, even when empty: the first level below a
 /// root and the system's own keys that products register below.
 bool IsProtectedKey(std::string_view key);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Convert.h"
-#include "engine/Recovery.h"
+#include "records/UnfinishedRuns.h"
 #include "uninstall/PathRules.h"
 #include "uninstall/Removal.h"
 #include "uninstall/RemovalPlan.h"
@@ -95,14 +95,14 @@ class Run {
   // the machine first goes back to how it was before that run. While a
   // setup runs (it may have started this uninstaller), its runs are its own.
   void RecoverUnfinishedRuns() {
-    if (!engine::RunsNoted(platform_.registry) ||
-        !platform_.system.HoldLock(engine::kSingleInstanceLock)) {
+    if (!records::RunsNoted(platform_.registry) ||
+        !platform_.system.HoldLock(records::kSingleInstanceLock)) {
       return;
     }
-    const engine::Recovered recovered =
-        engine::RecoverUnfinishedRuns(platform_.files, platform_.registry);
+    const records::Recovered recovered =
+        records::RecoverUnfinishedRuns(platform_.files, platform_.registry);
     if (!silent_ && !recovered.left.empty()) {
-      platform_.dialogs.MessageBox(engine::kUndoneCaption, engine::UndoneText(recovered.left),
+      platform_.dialogs.MessageBox(records::kUndoneCaption, records::UndoneText(recovered.left),
                                    MsgButtons::Ok, MsgIcon::Exclamation);
     }
   }

@@ -145,13 +145,19 @@ class SimFiles::SimWriteStream : public WriteStream {
     const uint64_t fits = files_.Take(key_.front(), size, true);
     out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(fits));
     out_.flush();
+    written_ += fits;
     return static_cast<bool>(out_) && fits == size;
+  }
+  bool Flush() override {
+    files_.flushed_[key_] = written_;
+    return static_cast<bool>(out_);
   }
 
  private:
   SimFiles& files_;
   std::string key_;
   std::ofstream out_;
+  uint64_t written_ = 0;
 };
 
 SimFiles::SimFiles(fs::path hostRoot) : root_(std::move(hostRoot)), current_("C:\\") {}
@@ -457,6 +463,20 @@ const std::vector<std::string>& SimFiles::RestartDeletes() const {
   return restartDeletes_;
 }
 
+std::optional<std::string> SimFiles::FlushedContent(std::string_view path) {
+  const std::optional<Resolved> file = Resolve(path);
+  if (!file)
+    return std::nullopt;
+  const auto flushed = flushed_.find(file->key);
+  if (flushed == flushed_.end())
+    return std::nullopt;
+  std::ifstream in(file->host, std::ios::binary);
+  std::string content(flushed->second, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  content.resize(static_cast<size_t>(in.gcount()));
+  return content;
+}
+
 std::optional<std::string> SimFiles::ReadFile(std::string_view path) {
   const std::unique_ptr<ReadStream> in = OpenRead(path);
   if (!in)
@@ -500,6 +520,7 @@ std::unique_ptr<WriteStream> SimFiles::OpenWrite(std::string_view path) {
   if (!out)
     return nullptr;
   GiveBack(file->key.front(), truncated);
+  flushed_.erase(file->key);
   return std::make_unique<SimWriteStream>(*this, file->key, std::move(out));
 }
 

@@ -49,6 +49,10 @@ class SimFiles : public Files {
   void SetFreeSpace(char letter, uint64_t bytes);
   /// The full paths marked for deletion at the next start, in order.
   const std::vector<std::string>& RestartDeletes() const;
+  /// What of the file its last write stream had flushed when it last
+  /// flushed: what the disk holds after a power loss. nullopt when that
+  /// stream never flushed.
+  std::optional<std::string> FlushedContent(std::string_view path);
   /// The current directory; throws SimError when it does not exist.
   void ForceCurrentDirectory(std::string_view path);
 
@@ -128,6 +132,9 @@ class SimFiles : public Files {
   // Drives with a limited room: the bytes still free.
   std::map<char, uint64_t> free_;
   std::vector<std::string> restartDeletes_;
+  // Per file key: how many bytes its write stream had written at its last
+  // flush.
+  std::map<std::string, uint64_t> flushed_;
 };
 
 }  // namespace platform::sim

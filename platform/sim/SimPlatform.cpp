@@ -287,6 +287,10 @@ const std::vector<std::string>& SimPlatform::RestartDeletes() const {
   return impl_->files.RestartDeletes();
 }
 
+std::optional<std::string> SimPlatform::FlushedContent(std::string_view windowsPath) {
+  return impl_->files.FlushedContent(windowsPath);
+}
+
 void SimPlatform::PutFile(std::string_view windowsPath, std::string_view content) {
   impl_->files.PutFile(windowsPath, content);
 }

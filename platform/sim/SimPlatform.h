@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -77,6 +79,9 @@ class SimPlatform {
   /// The full paths the program marked for deletion at the next start of
   /// Windows, in order.
   const std::vector<std::string>& RestartDeletes() const;
+  /// The bytes of a file that its last write stream had flushed to the
+  /// disk (what a power loss would leave); nullopt when it never flushed.
+  std::optional<std::string> FlushedContent(std::string_view windowsPath);
 
   // --- registry ---
   /// Refuses every open or create below `root` (as a user without rights is

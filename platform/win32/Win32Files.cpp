@@ -126,6 +126,7 @@ class Win32WriteStream : public WriteStream {
   explicit Win32WriteStream(HANDLE file) : file_(file) {}
 
   bool Write(const void* data, size_t size) override { return WriteAll(file_.get(), data, size); }
+  bool Flush() override { return FlushFileBuffers(file_.get()) != 0; }
 
  private:
   Handle file_;

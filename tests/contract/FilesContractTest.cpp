@@ -261,6 +261,19 @@ TEST_F(FilesContract, WriteStreamAppendsAndTruncates) {
   EXPECT_EQ(files.ReadFile(Scratch("w.txt")), "abcd");
 }
 
+TEST_F(FilesContract, WriteStreamFlushesWhatItWroteAndGoesOn) {
+  auto& files = platform().files;
+  {
+    std::unique_ptr<platform::WriteStream> out = files.OpenWrite(Scratch("flushed.txt"));
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->Flush()) << "nothing written yet";
+    EXPECT_TRUE(out->Write("ab", 2));
+    EXPECT_TRUE(out->Flush());
+    EXPECT_TRUE(out->Write("cd", 2));
+  }
+  EXPECT_EQ(files.ReadFile(Scratch("flushed.txt")), "abcd");
+}
+
 TEST_F(FilesContract, ListsEntriesAndSubdirectoriesWithTheirAttributes) {
   auto& files = platform().files;
   for (const char* name : {"plain", "hidden", "system"}) {

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Journal.h"
-#include "engine/Recovery.h"
 #include "platform/sim/SimPlatform.h"
+#include "records/UnfinishedRuns.h"
 #include "tests/support/RecordingUi.h"
 
 namespace {
@@ -50,7 +49,7 @@ TEST_F(StartupTest, OnlyOneSetupRunsAtATime) {
   EXPECT_TRUE(sim.Messages().empty());
 
   platform::sim::SimPlatform other;
-  other.HoldLockElsewhere(engine::kSingleInstanceLock);
+  other.HoldLockElsewhere(records::kSingleInstanceLock);
   EXPECT_FALSE(app::HoldSingleInstance(other.platform(), state));
   ASSERT_EQ(other.Messages().size(), 1u);
   EXPECT_EQ(other.Messages()[0].caption, "Setup");

@@ -40,30 +40,6 @@ std::vector<uint8_t> DoubleBytes(double value) {
   return Bytes(bits);
 }
 
-TEST_F(RegistryEntries, RootNamesSelectTheirRootInAnyCaseAndEverythingElseIsTheUser) {
-  struct Case {
-    const char* name;
-    RegRoot root;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"hklm", RegRoot::LocalMachine},
-           {"HKEY_local_machine", RegRoot::LocalMachine},
-           {"HKCR", RegRoot::ClassesRoot},
-           {"hkey_classes_root", RegRoot::ClassesRoot},
-           {"Hkcu", RegRoot::CurrentUser},
-           {"HKU", RegRoot::Users},
-           {"HKEY_USERS", RegRoot::Users},
-           {"hkcc", RegRoot::CurrentConfig},
-           {"HKDD", RegRoot::DynData},
-           {"HKEY_DYN_DATA", RegRoot::DynData},
-           {"HKLM ", RegRoot::CurrentUser},
-           {"LOCAL", RegRoot::CurrentUser},
-           {"", RegRoot::CurrentUser},
-       }) {
-    EXPECT_EQ(engine::RootOf(c.name), c.root) << '"' << c.name << '"';
-  }
-}
-
 TEST_F(RegistryEntries, EachTypeWritesItsValueOrNothing) {
   Make("String", "HKCU", "\\Software\\Test", "Text", "false");
   Make("Boolean", "HKCU", "Software\\Test", "Ja", "true");

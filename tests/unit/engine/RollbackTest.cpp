@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Recovery.h"
+#include "records/UnfinishedRuns.h"
 #include "tests/unit/engine/RunFixture.h"
 
 namespace engine_test {
@@ -120,7 +120,7 @@ TEST(Rollback, ARunKilledAtAnyStepIsUndoneByTheNextStart) {
     const bool begun = machine.sim.Describe() != before;
     killedMidRun += begun ? 1 : 0;
 
-    const engine::Recovered recovered = engine::RecoverUnfinishedRuns(
+    const records::Recovered recovered = records::RecoverUnfinishedRuns(
         machine.sim.platform().files, machine.sim.platform().registry);
     EXPECT_EQ(recovered.runs, begun ? 1 : 0);
     EXPECT_TRUE(recovered.left.empty());

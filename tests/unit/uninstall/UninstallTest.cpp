@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Journal.h"
-#include "engine/Recovery.h"
 #include "platform/sim/SimPlatform.h"
+#include "records/Journal.h"
+#include "records/RegistryRoots.h"
+#include "records/UnfinishedRuns.h"
 #include "tests/support/ExampleUninstallInf.h"
 #include "uninstall/RemovalPlan.h"
 #include "uninstall/UninstallProgram.h"
@@ -207,7 +208,7 @@ TEST_F(Uninstaller, ThePlanUndoesTheExampleRunInReverseOrder) {
   std::vector<std::string> order;
   for (const Step& step : plan.steps) {
     order.push_back(step.kind == StepKind::RegistryValues
-                        ? std::string(RootName(step.root)) + "\\" + step.key
+                        ? std::string(records::RootName(step.root)) + "\\" + step.key
                         : step.path);
   }
   const std::string programs = kPrograms;
@@ -260,8 +261,8 @@ class AfterAKilledSetup : public Uninstaller {
     auto& files = sim_.platform().files;
     const std::string main = kMain;
     files.CreateDirectory(kWork);
-    engine::NoteRunning(sim_.platform().registry, kWork);
-    engine::Journal journal(files);
+    records::NoteRunning(sim_.platform().registry, kWork);
+    records::Journal journal(files);
     journal.Open(kWork);
     journal.FileCreated(main + "\\neu.dll");
     files.WriteFile(main + "\\neu.dll", "Version 3");
@@ -277,15 +278,15 @@ TEST_F(AfterAKilledSetup, TheUninstallerFirstUndoesThatRunThenRemovesTheProductW
   EXPECT_EQ(Run({kInf, "/silent"}), kRemoved);
   EXPECT_FALSE(Exists(kMain)) << "the file of the dead run went too";
   EXPECT_FALSE(Exists(kWork));
-  EXPECT_FALSE(engine::RunsNoted(sim_.platform().registry));
+  EXPECT_FALSE(records::RunsNoted(sim_.platform().registry));
   ExpectOthersUntouched();
 }
 
 TEST_F(AfterAKilledSetup, WhileASetupRunsItsRunsAreItsOwn) {
-  sim_.HoldLockElsewhere(engine::kSingleInstanceLock);
+  sim_.HoldLockElsewhere(records::kSingleInstanceLock);
   EXPECT_EQ(Run({kInf, "/silent"}), kRemoved);
   EXPECT_TRUE(Exists(std::string(kMain) + "\\neu.dll"));
-  EXPECT_TRUE(engine::RunsNoted(sim_.platform().registry));
+  EXPECT_TRUE(records::RunsNoted(sim_.platform().registry));
 }
 
 TEST_F(Uninstaller, AsksNamingTheProductShowsProgressAndSaysWhatWasLeft) {
@@ -1074,7 +1075,7 @@ TEST(RegistryRules, OnlyValuesPlausiblyTheProductsOwnGo) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(!RefuseValue(c.root, c.key, c.title, "Produkt").has_value(), c.goes)
-        << RootName(c.root) << "\\" << c.key << " \"" << c.title << "\"";
+        << records::RootName(c.root) << "\\" << c.key << " \"" << c.title << "\"";
   }
 }
 

@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 
-namespace engine {
+namespace records {
 
 /// The lock one Setup.exe at a time holds, for its whole life, on the whole
 /// machine: the work folder in the Windows directory and the registry
@@ -49,4 +49,4 @@ inline constexpr std::string_view kUndoneCaption = "Installation rückgängig ge
 /// it was, or what could not be put back (at most ten items listed).
 std::string UndoneText(const std::vector<std::string>& left);
 
-}  // namespace engine
+}  // namespace records

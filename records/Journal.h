@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 
-namespace engine {
+namespace records {
 
 /// A registry value as the run found it before changing it.
 struct OldValue {
@@ -17,14 +18,60 @@ struct OldValue {
   std::string text;  // String, ExpandString
   uint32_t dword = 0;
   std::vector<uint8_t> bytes;  // Binary
+
+  bool operator==(const OldValue&) const = default;
 };
+
+/// What one record of the journal announces.
+enum class JournalKind {
+  FolderCreated,
+  FolderRemoved,
+  FileCreated,
+  FileReplaced,
+  KeyCreated,
+  KeyRemoved,
+  /// A value about to be written or deleted that did not exist.
+  NewValue,
+  /// A value about to be written or deleted, with what it held.
+  OldValue,
+};
+
+/// One change the run announced. Which fields count depends on the kind:
+/// `path` for folders and files, `backup` too for a replaced file; `root`
+/// and `key` for keys, `name` too for values, `old` too for an old value.
+struct JournalRecord {
+  JournalKind kind = JournalKind::FileCreated;
+  std::string path;
+  std::string backup;
+  platform::RegRoot root = platform::RegRoot::CurrentUser;
+  std::string key;
+  std::string name;
+  OldValue old;
+
+  bool operator==(const JournalRecord&) const = default;
+};
+
+/// The first line of every journal this version writes, with its end.
+std::string JournalHead();
+/// One record as the journal holds it: a line of tab-separated fields (the
+/// kind by name, a root by its full name), ended by CR LF.
+std::string JournalLine(const JournalRecord& record);
+/// The whole records of a journal, in the order they were written. Reading
+/// stops at the first record that is not whole: one the writer did not end
+/// (the process died while writing it), with fields missing or too many, of
+/// an unknown kind, root or value type. Reads this version's journals and
+/// those of the version before (kinds as letters, roots as numbers), which a
+/// killed run of that version may have left. A journal of any other version
+/// has no records it could be trusted with.
+std::vector<JournalRecord> ReadJournal(std::string_view bytes);
 
 /// What the run is about to change on the machine, written down before each
 /// change in a file of its work folder, so that a run that ends by an error,
 /// a cancel or a killed process can be undone: by the run itself, or by the
 /// next Setup.exe that finds the file. Files the run replaces are moved into
-/// the journal's backup folder first. Each line is written through at once;
-/// what the process had not written when it died it had not changed yet.
+/// the journal's backup folder first. Each record is on the disk before the
+/// call that writes it returns; what the process had not written when it
+/// died it had not changed yet.
 class Journal {
  public:
   static constexpr std::string_view kFileName = "Journal.txt";
@@ -66,7 +113,7 @@ class Journal {
   void Discard();
 
  private:
-  void Write(const std::vector<std::string>& fields);
+  void Write(const JournalRecord& record);
 
   platform::Files& files_;
   std::string workFolder_;
@@ -76,16 +123,16 @@ class Journal {
   int backups_ = 0;
 };
 
-/// Undoes the journal in `workFolder` from its last line to its first:
-/// removes what the run created (folders only when empty), puts back what
-/// it replaced or deleted, makes again the folders and keys it removed,
-/// restores old registry values, deletes keys it created when they are
-/// empty. Deletes the journal and the backups afterwards. Returns
-/// what could not be undone, one German line per item; empty when all was.
+/// Undoes the whole records of the journal in `workFolder` from the last to
+/// the first: removes what the run created (folders only when empty), puts
+/// back what it replaced or deleted, makes again the folders and keys it
+/// removed, restores old registry values, deletes keys it created when they
+/// are empty. Deletes the journal and the backups afterwards. Returns what
+/// could not be undone, one German line per item; empty when all was.
 std::vector<std::string> UndoJournal(platform::Files& files, platform::Registry& registry,
                                      std::string_view workFolder);
 
 /// Whether `workFolder` holds a journal.
 bool HasJournal(platform::Files& files, std::string_view workFolder);
 
-}  // namespace engine
+}  // namespace records

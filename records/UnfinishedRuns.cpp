@@ -1,12 +1,12 @@
-#include "engine/Recovery.h"
+#include "records/UnfinishedRuns.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "core/Convert.h"
-#include "engine/Journal.h"
+#include "records/Journal.h"
 
-namespace engine {
+namespace records {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::string UndoneText(const std::vector<std::string>& left) {
   return text;
 }
 
-}  // namespace engine
+}  // namespace records
