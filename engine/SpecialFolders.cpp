@@ -95,8 +95,9 @@ std::optional<std::string> RefuseDestination(std::string_view value) {
   while (true) {
     const size_t end = names.find('\\');
     if (const auto fault = records::WindowsNameFault(names.substr(0, end))) {
-      return "Die Datei \"" + std::string(value) + "\" kann nicht installiert werden: das Ziel " +
-             records::NameFaultText(*fault);
+      return "Die Datei \"" + std::string(value) +
+             "\" kann nicht installiert werden: ihr Ziel ist nicht zulässig (" +
+             records::NameFaultText(*fault) + ")";
     }
     if (end == std::string_view::npos)
       return std::nullopt;

@@ -73,10 +73,10 @@ std::optional<std::string> NameProblem(std::string_view name) {
       // be found under the name the setup knows.
       return "Ein Name darf nicht mit Punkt oder Leerzeichen enden";
     case records::NameFault::ShortName:
-      return "Der Name hat die Form eines Windows-Kurznamens (\"~\" mit Ziffer, wie in "
-             "\"DATEN~1.TXT\"), der für eine andere Datei stehen kann; das "
-             "Deinstallationsprogramm würde die Datei nicht entfernen. Bitte die Ziffer nach "
-             "\"~\" ändern oder \"~\" weglassen";
+      return "Der Name hat die Form eines Windows-Kurznamens (\"~\" und eine Ziffer, wie "
+             "\"DATEN~1.TXT\") und könnte für eine andere Datei stehen; das "
+             "Deinstallationsprogramm ließe die Datei liegen. \"~\" weglassen oder nicht vor "
+             "eine Ziffer setzen (etwa \"Daten-1.txt\")";
     case records::NameFault::DeviceName:
     case records::NameFault::PortZero:
       if (name.find('$') != std::string_view::npos)
