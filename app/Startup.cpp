@@ -6,6 +6,7 @@
 #include "core/Versions.h"
 #include "engine/EarlierInstallation.h"
 #include "engine/Uninstaller.h"
+#include "records/NameFolding.h"
 #include "records/UnfinishedRuns.h"
 
 namespace app {
@@ -197,7 +198,8 @@ void Startup::FindInstalled(const std::string& appName, const std::string& progr
   // Page 6 proposes the program folder it has, when it has one.
   const std::string& path = earlier->record->programPath;
   const std::string programs = programsDir + "\\";
-  if (path.size() > programs.size() && core::SameName(path.substr(0, programs.size()), programs) &&
+  if (path.size() > programs.size() &&
+      records::SameName(path.substr(0, programs.size()), programs) &&
       path.substr(programs.size()) != "(kein)") {
     state_.ProgramFolder = path.substr(programs.size());
   }

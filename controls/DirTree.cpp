@@ -2,33 +2,13 @@
 
 #include <algorithm>
 
+#include "records/NameFolding.h"
+
 namespace controls {
 
 namespace {
 
 constexpr std::string_view kInvalidNameCharacters = "\\*?/=\"<>|:,;+^";
-
-// The text in lower case for comparing without regard to case: the letters
-// A to Z and the accented capitals of Latin-1 (UTF-8 C3 80 to C3 9E).
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (size_t i = 0; i < folded.size(); ++i) {
-    const auto c = static_cast<unsigned char>(folded[i]);
-    if (c >= 'A' && c <= 'Z') {
-      folded[i] = static_cast<char>(c + 0x20);
-    } else if (c == 0xC3 && i + 1 < folded.size()) {
-      const auto next = static_cast<unsigned char>(folded[i + 1]);
-      if (next >= 0x80 && next <= 0x9E && next != 0x97)
-        folded[i + 1] = static_cast<char>(next + 0x20);
-      ++i;
-    }
-  }
-  return folded;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  return Folded(a) == Folded(b);
-}
 
 std::string WithBackslash(std::string_view path) {
   std::string result(path);
@@ -104,12 +84,12 @@ std::string TDirTree::NodePath(const TreeNode& node) const {
 }
 
 void TDirTree::SetSelectedPath(std::string_view path) {
-  if (!SameText(path, selectedPath_))
+  if (!records::SameName(path, selectedPath_))
     selectedPath_ = std::string(path);
 }
 
 void TDirTree::SetSelectedFile(std::string_view name) {
-  if (!SameText(name, selectedFile_))
+  if (!records::SameName(name, selectedFile_))
     selectedFile_ = std::string(name);
 }
 
@@ -269,7 +249,7 @@ void TDirTree::OpenPath(std::string_view path) {
     }
     TreeNode* found = nullptr;
     for (const std::unique_ptr<TreeNode>& child : matched->children) {
-      if (SameText(CandidateName(*child), segment)) {
+      if (records::SameName(CandidateName(*child), segment)) {
         found = child.get();
         break;
       }
@@ -283,7 +263,7 @@ void TDirTree::OpenPath(std::string_view path) {
     matched = found;
   }
   view_.EndUpdate();
-  if (ended && !SameText(selectedPath_, full))
+  if (ended && !records::SameName(selectedPath_, full))
     selectedPath_ = full;
 }
 

@@ -37,6 +37,10 @@ std::string FilePlacement::Temporary(int n) const {
 
 int FilePlacement::Begin() {
   const int count = list_.FileCount();
+  for (int n = 1; n <= count; ++n) {
+    if (std::optional<std::string> refused = RefuseDestination(list_.Destination(n)))
+      throw EInstallError(*refused);
+  }
   run_.log.Append("[Files]");
   run_.log.Append("FileCount=" + std::to_string(count));
   run_.log.ClearExtraFiles();

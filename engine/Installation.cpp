@@ -10,6 +10,7 @@
 #include "engine/Shortcuts.h"
 #include "engine/SpecialFolders.h"
 #include "engine/WorkFolder.h"
+#include "records/NameFolding.h"
 #include "records/RegistryRoots.h"
 #include "records/UnfinishedRuns.h"
 #include "uninstall/Removal.h"
@@ -100,7 +101,7 @@ void Installation::RemoveEarlierInstallation() {
   if (run_.settings.Marrowlink && !run_.earlierWebUpdate.empty()) {
     std::erase_if(plan.steps, [this](const uninstall::Step& step) {
       return step.kind == uninstall::StepKind::RegistryValues &&
-             core::SameName(step.key, run_.earlierWebUpdate);
+             records::SameName(step.key, run_.earlierWebUpdate);
     });
   }
   const uninstall::RemovalReport report = uninstall::CarryOut(plan, run_.platform, nullptr);
@@ -154,7 +155,7 @@ void Installation::TakeOverEarlierInstallation() {
   // own: it would still name that version.
   const std::string own = UninstallShortcutOf(later);
   const std::string earlierShortcut = UninstallShortcutOf(earlier);
-  if (Listed(earlier.links, earlierShortcut) && !core::SameName(earlierShortcut, own) &&
+  if (Listed(earlier.links, earlierShortcut) && !records::SameName(earlierShortcut, own) &&
       Listed(later.links, own) && run_.platform.files.FileExists(own)) {
     items.links.push_back(earlierShortcut);
   }
@@ -169,7 +170,7 @@ void Installation::TakeOverEarlierInstallation() {
     }
     items.programId = earlierOnly.programId;
     items.marrowlink = earlierOnly.programId.has_value();
-    if (!core::SameName(earlier.programPath, later.programPath))
+    if (!records::SameName(earlier.programPath, later.programPath))
       items.programPath = earlier.programPath;
   }
   RemoveRecorded(items);

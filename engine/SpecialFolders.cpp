@@ -1,10 +1,11 @@
 #include "engine/SpecialFolders.h"
 
-#include <array>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
-#include "core/Convert.h"
+#include "records/Placeholders.h"
+#include "records/WindowsNames.h"
 
 namespace engine {
 
@@ -15,29 +16,36 @@ constexpr std::string_view kShellFolders =
 
 using platform::SpecialFolder;
 
-struct Placeholder {
-  std::string_view name;
-  // The Shell Folders value; the names Windows really writes there follow
-  // when they differ from the first one tried.
-  std::array<std::string_view, 2> values;
-  SpecialFolder folder;
-};
-
-// In the order the names are tested. %windir%, %selected% and %programfiles%
-// are not Shell Folders values and are handled before this table.
-constexpr Placeholder kPlaceholders[] = {
-    {"%programs%", {"Programs"}, SpecialFolder::Programs},
-    {"%desktop%", {"Desktop"}, SpecialFolder::Desktop},
-    {"%personal%", {"Personal"}, SpecialFolder::Personal},
-    {"%sendto%", {"SendTo"}, SpecialFolder::SendTo},
-    {"%recent%", {"Recent"}, SpecialFolder::Recent},
-    {"%appdata%", {"AppData"}, SpecialFolder::AppData},
-    {"%favorites%", {"Favorites"}, SpecialFolder::Favorites},
-    {"%mymusic%", {"MyMusic", "My Music"}, SpecialFolder::MyMusic},
-    {"%mypictures%", {"MyPictures", "My Pictures"}, SpecialFolder::MyPictures},
-    {"%myvideo%", {"MyVideo", "My Video"}, SpecialFolder::MyVideo},
-    {"%startup%", {"Startup"}, SpecialFolder::Startup},
-};
+platform::SpecialFolder ShellFolderOf(records::PlaceholderFolder folder) {
+  using records::PlaceholderFolder;
+  switch (folder) {
+    case PlaceholderFolder::Desktop:
+      return SpecialFolder::Desktop;
+    case PlaceholderFolder::Personal:
+      return SpecialFolder::Personal;
+    case PlaceholderFolder::SendTo:
+      return SpecialFolder::SendTo;
+    case PlaceholderFolder::Recent:
+      return SpecialFolder::Recent;
+    case PlaceholderFolder::AppData:
+      return SpecialFolder::AppData;
+    case PlaceholderFolder::Favorites:
+      return SpecialFolder::Favorites;
+    case PlaceholderFolder::MyMusic:
+      return SpecialFolder::MyMusic;
+    case PlaceholderFolder::MyPictures:
+      return SpecialFolder::MyPictures;
+    case PlaceholderFolder::MyVideo:
+      return SpecialFolder::MyVideo;
+    case PlaceholderFolder::Startup:
+      return SpecialFolder::Startup;
+    case PlaceholderFolder::Programs:
+    default:
+      // Windows, Selected and ProgramFiles are no shell folders: the caller
+      // finds them itself.
+      return SpecialFolder::Programs;
+  }
+}
 
 std::string WithBackslash(std::string folder) {
   if (!folder.empty() && folder.back() != '\\')
@@ -71,6 +79,32 @@ std::string MakeReadyPath(std::string_view base, std::string_view path) {
          std::string(first == std::string_view::npos ? path : path.substr(first + 1));
 }
 
+std::optional<std::string> RefuseDestination(std::string_view value) {
+  // A list without the destination is broken, and the run fails on it when
+  // it comes to place the file.
+  if (value.empty())
+    return std::nullopt;
+  // The names that end up in the path, as Resolve grafts them: those after
+  // the drive, or after the first backslash (the placeholder's or the
+  // base's).
+  std::string_view names = value;
+  if (value.size() >= 2 && value[1] == ':')
+    names = value.substr(std::min<size_t>(3, value.size()));
+  else if (const size_t first = value.find('\\'); first != std::string_view::npos)
+    names = value.substr(first + 1);
+  while (true) {
+    const size_t end = names.find('\\');
+    if (const auto fault = records::WindowsNameFault(names.substr(0, end))) {
+      return "Die Datei \"" + std::string(value) +
+             "\" kann nicht installiert werden: ihr Ziel ist nicht zulässig (" +
+             records::NameFaultText(*fault) + ")";
+    }
+    if (end == std::string_view::npos)
+      return std::nullopt;
+    names.remove_prefix(end + 1);
+  }
+}
+
 std::string ShellFolderValue(platform::Registry& registry, std::string_view name) {
   const std::unique_ptr<platform::RegistryKey> key =
       registry.OpenKey(platform::RegRoot::CurrentUser, kShellFolders);
@@ -94,27 +128,29 @@ std::string ProgramsFolder(platform::Platform& platform) {
 std::optional<std::string> GetSpecialFolderPath(platform::Platform& platform,
                                                 const RunSettings& settings,
                                                 std::string_view name) {
-  if (core::SameTextIgnoreCase(name, "%windir%"))
-    return WithBackslash(platform.files.WindowsDirectory());
-  if (core::SameTextIgnoreCase(name, "%selected%"))
-    return WithBackslash(settings.TargetDir);
-  if (core::SameTextIgnoreCase(name, "%programfiles%"))
-    return WithBackslash(ProgramFilesDir(platform.registry));
-  for (const Placeholder& placeholder : kPlaceholders) {
-    if (!core::SameTextIgnoreCase(name, placeholder.name))
-      continue;
-    std::string folder;
-    for (std::string_view value : placeholder.values) {
-      if (folder.empty() && !value.empty())
-        folder = ShellFolderValue(platform.registry, value);
-    }
-    // A profile whose Shell Folders key lacks the value still has the
-    // folder; the shell knows where it is.
-    if (folder.empty())
-      folder = platform.shell.SpecialFolderPath(placeholder.folder);
-    return WithBackslash(folder);
+  const records::Placeholder* placeholder = records::FindPlaceholder(name);
+  if (placeholder == nullptr)
+    return std::nullopt;
+  switch (placeholder->folder) {
+    case records::PlaceholderFolder::Windows:
+      return WithBackslash(platform.files.WindowsDirectory());
+    case records::PlaceholderFolder::Selected:
+      return WithBackslash(settings.TargetDir);
+    case records::PlaceholderFolder::ProgramFiles:
+      return WithBackslash(ProgramFilesDir(platform.registry));
+    default:
+      break;
   }
-  return std::nullopt;
+  std::string folder;
+  for (std::string_view value : placeholder->shellFolderValues) {
+    if (folder.empty() && !value.empty())
+      folder = ShellFolderValue(platform.registry, value);
+  }
+  // A profile whose Shell Folders key lacks the value still has the folder;
+  // the shell knows where it is.
+  if (folder.empty())
+    folder = platform.shell.SpecialFolderPath(ShellFolderOf(placeholder->folder));
+  return WithBackslash(folder);
 }
 
 std::string PlaceholderPaths::Resolve(std::string_view value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ std::string NamePart(std::string_view path);
 /// `base` followed by what comes after the first backslash of `path`; a path
 /// without a backslash is appended whole.
 std::string MakeReadyPath(std::string_view base, std::string_view path);
+
+/// Why the run does not install a file to `value` (a destination as the
+/// payload list writes it), in German; nullopt when it does. Each name the
+/// destination adds to its drive or placeholder must be one Windows takes
+/// as written (records::WindowsNameFault): the uninstaller would leave a
+/// file of any other name behind. An empty destination is no name and
+/// passes.
+std::optional<std::string> RefuseDestination(std::string_view value);
 
 /// A value of the current user's Shell Folders key exactly as stored; empty
 /// when it cannot be read.

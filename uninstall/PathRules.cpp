@@ -1,37 +1,12 @@
 #include "uninstall/PathRules.h"
 
 #include <algorithm>
-#include <array>
+
+#include "records/WindowsNames.h"
 
 namespace uninstall {
 
 namespace {
-
-constexpr std::string_view kForbidden = "<>:\"/\\|?*";
-
-// Device names that Windows finds in every folder, with any extension.
-constexpr std::array<std::string_view, 7> kDevices = {"CON",    "PRN",    "AUX",    "NUL",
-                                                      "CLOCK$", "CONIN$", "CONOUT$"};
-
-bool IsDeviceName(std::string_view name) {
-  std::string base = FoldName(name.substr(0, name.find('.')));
-  while (!base.empty() && base.back() == ' ')
-    base.pop_back();
-  for (std::string_view device : kDevices) {
-    if (base == device)
-      return true;
-  }
-  // COM1 to COM9 and LPT1 to LPT9; Windows also takes the superscript
-  // digits, which UTF-8 writes as two bytes.
-  if (base.size() >= 4 && (base.starts_with("COM") || base.starts_with("LPT"))) {
-    const std::string_view digit = std::string_view(base).substr(3);
-    if (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9')
-      return true;
-    if (digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3")
-      return true;
-  }
-  return false;
-}
 
 std::string WithoutTrailingBackslash(std::string path) {
   while (path.size() > 3 && path.back() == '\\')
@@ -42,22 +17,8 @@ std::string WithoutTrailingBackslash(std::string path) {
 }  // namespace
 
 std::optional<std::string> RefuseName(std::string_view name) {
-  if (name.empty())
-    return "leerer Name";
-  if (name == "." || name == "..")
-    return "enthält \".\" oder \"..\"";
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos)
-      return "enthält unzulässige Zeichen";
-  }
-  if (name.back() == '.' || name.back() == ' ')
-    return "ein Name endet mit Punkt oder Leerzeichen";
-  for (size_t k = name.find('~'); k != std::string_view::npos; k = name.find('~', k + 1)) {
-    if (k + 1 < name.size() && name[k + 1] >= '0' && name[k + 1] <= '9')
-      return "enthält einen Kurznamen";
-  }
-  if (IsDeviceName(name))
-    return "nennt ein Gerät";
+  if (const std::optional<records::NameFault> fault = records::WindowsNameFault(name))
+    return records::NameFaultText(*fault);
   return std::nullopt;
 }
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Convert.h"
 #include "platform/Platform.h"
+#include "records/NameFolding.h"
 
 namespace uninstall {
 
-using core::FoldName;
-using core::SameName;
+using records::FoldName;
+using records::SameName;
 
 /// Why `path` is no absolute local path the uninstaller may act on, in
 /// German; nullopt when it is one. Refused: anything but "X:\..." (relative

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "records/CodePages.h"
 #include "unpack/EntryName.h"
 #include "unpack/OemCodePage.h"
 
@@ -61,7 +62,7 @@ DirectoryIndex::DirectoryIndex(InputFile& file, const DirectoryLocation& where) 
     const auto header = static_cast<uint32_t>(headerOffsets_.size());
     headerOffsets_.push_back(walker.CurrentOffset());
     // ASCII names are their own UTF-8; only others are converted.
-    const uint64_t hash = IsAscii(*raw) ? KeyHash(*raw) : KeyHash(EntryName(walker.Current()));
+    const uint64_t hash = records::IsAscii(*raw) ? KeyHash(*raw) : KeyHash(EntryName(walker.Current()));
     byKey_.emplace_back(hash, header);
     spans.push_back({walker.CurrentSpan(), header});
   }
@@ -105,7 +106,7 @@ std::optional<IndexedEntry> DirectoryIndex::Find(InputFile& file, std::string_vi
     const CentralEntry* e = walker.Next();
     if (!e)
       return std::nullopt;
-    std::string name = IsAscii(e->rawName) ? std::string(e->rawName) : EntryName(*e);
+    std::string name = records::IsAscii(e->rawName) ? std::string(e->rawName) : EntryName(*e);
     if (MatchKey(name) != key)
       continue;
     IndexedEntry found;

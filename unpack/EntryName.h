@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,24 +30,16 @@ using OemDecoder = std::function<std::string(std::string_view)>;
 std::string EntryTextToUtf8(std::string_view raw, uint16_t versionMadeBy, uint16_t flags,
                             NameCodePage codePage, const OemDecoder& oemToUtf8);
 
-std::string Cp1252ToUtf8(std::string_view text);
-/// Single-byte text to UTF-8: bytes below 128 stay, the others are the
-/// characters `high` gives for 0x80 to 0xFF.
-std::string SingleByteToUtf8(std::string_view text, const std::array<char16_t, 128>& high);
-bool IsValidUtf8(std::string_view text);
-/// True when no byte of `text` is 128 or above.
-bool IsAscii(std::string_view text);
-
 }  // namespace unpack
 
 namespace unpack {
 
 /// The file name an entry is written under: the part of its UTF-8 name after
-/// the last slash or backslash. nullopt when that part is empty, "." or "..",
-/// holds a character Windows forbids in file names (control characters and
-/// < > : " / \ | ? *), ends in a dot or blank (Windows would strip them), or
-/// is a device name such as CON, LPT1 or COM¹ (COM and LPT take the
-/// superscript digits 1 to 3 too), with or without extension, in any case.
+/// the last slash or backslash. nullopt when Windows cannot take that part
+/// as a name (records::WindowsNameFault): empty, "." or "..", a forbidden
+/// character, a final dot or blank, a short name such as "DATEN~1.TXT",
+/// which may stand for another file in the folder, or a device name such as
+/// CON, CLOCK$, LPT1 or COM¹, with or without extension, in any case.
 std::optional<std::string> FlatFileName(std::string_view name);
 
 }  // namespace unpack

@@ -16,6 +16,7 @@
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimShell.h"
 #include "platform/sim/SimText.h"
+#include "records/CodePages.h"
 
 namespace platform::sim {
 
@@ -124,13 +125,17 @@ class SimSystem : public System {
       hook();
   }
   void SetBusyCursor(bool) override {}
-  std::string AnsiToUtf8(std::string_view ansi) override { return Utf16ToUtf8(AnsiToUtf16(ansi)); }
-  std::string Utf8ToAnsi(std::string_view utf8) override { return Utf16ToAnsi(Utf8ToUtf16(utf8)); }
-  std::string OemToUtf8(std::string_view oem) override { return Utf16ToUtf8(OemToUtf16(oem)); }
+  std::string AnsiToUtf8(std::string_view ansi) override { return records::Cp1252ToUtf8(ansi); }
+  std::string Utf8ToAnsi(std::string_view utf8) override {
+    return records::Utf16ToCp1252(records::Utf8ToUtf16(utf8));
+  }
+  std::string OemToUtf8(std::string_view oem) override {
+    return records::SingleByteToUtf8(oem, records::Cp850High());
+  }
   unsigned OemCodePage() override { return 850; }
   std::string DecimalSeparator() override { return decimalSeparator; }
   int CompareNames(std::string_view a, std::string_view b) override {
-    return CompareNamesForUser(Utf8ToUtf16(a), Utf8ToUtf16(b));
+    return CompareNamesForUser(records::Utf8ToUtf16(a), records::Utf8ToUtf16(b));
   }
   void RestartWindows() override { ++restartRequests; }
   bool HoldLock(std::string_view name) override { return locks.emplace(name).second; }

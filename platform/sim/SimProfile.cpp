@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/sim/SimText.h"
+#include "records/CodePages.h"
 
 namespace platform::sim {
 
@@ -28,7 +29,7 @@ std::u16string_view Trim(std::u16string_view s) {
 
 std::u16string Decode(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF"))
-    return Utf8ToUtf16(bytes.substr(3));
+    return records::Utf8ToUtf16(bytes.substr(3));
   const bool littleEndian = bytes.starts_with("\xFF\xFE");
   if (littleEndian || bytes.starts_with("\xFE\xFF")) {
     std::u16string text;
@@ -40,7 +41,7 @@ std::u16string Decode(std::string_view bytes) {
     }
     return text;
   }
-  return AnsiToUtf16(bytes);
+  return records::SingleByteToUtf16(bytes, records::Cp1252High());
 }
 
 std::u16string Folded(std::u16string_view name) {
@@ -114,7 +115,7 @@ std::u16string Copy(std::u16string_view value) {
 
 std::string SimProfile::Read(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view fallback) {
-  std::u16string fallbackText = Utf8ToUtf16(fallback);
+  std::u16string fallbackText = records::Utf8ToUtf16(fallback);
   // Trailing blanks of the fallback go, but a fallback of blanks keeps one.
   while (fallbackText.size() > 1 && fallbackText.back() == u' ')
     fallbackText.pop_back();
@@ -122,14 +123,14 @@ std::string SimProfile::Read(std::string_view file, std::string_view section, st
 
   const Sections* sections = Load(file);
   if (!sections)
-    return Utf16ToUtf8(fallbackText);
-  const auto found = sections->find(Folded(Trim(Utf8ToUtf16(section))));
+    return records::Utf16ToUtf8(fallbackText);
+  const auto found = sections->find(Folded(Trim(records::Utf8ToUtf16(section))));
   if (found == sections->end())
-    return Utf16ToUtf8(fallbackText);
-  const auto value = found->second.keys.find(Folded(Trim(Utf8ToUtf16(key))));
+    return records::Utf16ToUtf8(fallbackText);
+  const auto value = found->second.keys.find(Folded(Trim(records::Utf8ToUtf16(key))));
   if (value == found->second.keys.end() || !value->second.value)
-    return Utf16ToUtf8(fallbackText);
-  return Utf16ToUtf8(Copy(*value->second.value));
+    return records::Utf16ToUtf8(fallbackText);
+  return records::Utf16ToUtf8(Copy(*value->second.value));
 }
 
 std::vector<std::string> SimProfile::KeyNames(std::string_view file, std::string_view section) {
@@ -137,13 +138,13 @@ std::vector<std::string> SimProfile::KeyNames(std::string_view file, std::string
   const Sections* sections = Load(file);
   if (!sections)
     return names;
-  const auto found = sections->find(Folded(Trim(Utf8ToUtf16(section))));
+  const auto found = sections->find(Folded(Trim(records::Utf8ToUtf16(section))));
   if (found == sections->end())
     return names;
   // A line without '=' names no key Windows lists.
   for (const auto& [folded, key] : found->second.keys) {
     if (key.value)
-      names.push_back(Utf16ToUtf8(key.name));
+      names.push_back(records::Utf16ToUtf8(key.name));
   }
   return names;
 }
@@ -152,7 +153,7 @@ std::vector<std::string> SimProfile::SectionNames(std::string_view file) {
   std::vector<std::string> names;
   if (const Sections* sections = Load(file)) {
     for (const auto& [folded, section] : *sections)
-      names.push_back(Utf16ToUtf8(section.name));
+      names.push_back(records::Utf16ToUtf8(section.name));
   }
   return names;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sim/SimText.h"
+#include "records/CodePages.h"
 
 namespace platform::sim {
 
@@ -54,11 +55,11 @@ std::string LinkInfo(std::string_view target, const TargetVolume& volume) {
   Put32(volumeId, static_cast<uint32_t>(volume.type));
   Put32(volumeId, volume.serial);
   Put32(volumeId, kVolumeIdHeaderSize);
-  volumeId += Utf16ToAnsi(Utf8ToUtf16(volume.label));
+  volumeId += records::Utf16ToCp1252(records::Utf8ToUtf16(volume.label));
   volumeId += '\0';
 
-  const std::u16string wide = Utf8ToUtf16(target);
-  std::string localPath = Utf16ToAnsi(wide);
+  const std::u16string wide = records::Utf8ToUtf16(target);
+  std::string localPath = records::Utf16ToCp1252(wide);
   localPath += '\0';
   const std::string suffix(1, '\0');
   std::string wideLocalPath;
@@ -90,7 +91,7 @@ std::string LinkInfo(std::string_view target, const TargetVolume& volume) {
 // A counted Unicode string of the string data; its count has 16 bits, so
 // longer text is cut there.
 void PutCounted(std::string& out, std::string_view utf8) {
-  std::u16string text = Utf8ToUtf16(utf8);
+  std::u16string text = records::Utf8ToUtf16(utf8);
   text.resize(std::min<size_t>(text.size(), 0xFFFF));
   Put16(out, static_cast<uint16_t>(text.size()));
   PutUtf16(out, text);

@@ -3,23 +3,13 @@
 #include <string>
 #include <string_view>
 
-// Text conversions of the simulated machine. Windows works in UTF-16 and maps
-// the ANSI code page as Windows-1252 and the OEM code page as 850 on a German
-// system; the sim does the same so that lengths and case rules match.
+// How the simulated machine compares and orders names. Windows works in
+// UTF-16 and folds case over more alphabets than the programs' own rule;
+// the sim does the same so that lengths and case rules match. Its code pages
+// (Windows-1252 for ANSI, 850 for OEM, as on a German system) are those of
+// records/CodePages.h.
 namespace platform::sim {
 
-/// UTF-8 to UTF-16; invalid sequences become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-/// UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view utf16);
-
-/// Windows-1252 bytes to UTF-16. Every byte maps to one code unit; the five
-/// bytes the code page leaves undefined map to the C1 control of that number.
-std::u16string AnsiToUtf16(std::string_view ansi);
-/// UTF-16 to Windows-1252; every code unit the code page lacks becomes '?'.
-std::string Utf16ToAnsi(std::u16string_view utf16);
-/// Code page 850 bytes to UTF-16.
-std::u16string OemToUtf16(std::string_view oem);
 /// Orders names as a Western Windows lists them for the user: letters first
 /// compared without case and without accents (an umlaut beside its base
 /// letter, "ß" as "ss"), then, for names equal so far, with their accents.

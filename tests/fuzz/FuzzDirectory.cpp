@@ -8,6 +8,7 @@
 
 #include "archive/ZipUnpacker.h"
 #include "platform/sim/SimPlatform.h"
+#include "records/CodePages.h"
 #include "tests/fuzz/MemoryInput.h"
 #include "unpack/Directory.h"
 #include "unpack/EntryName.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string name =
           unpack::EntryTextToUtf8(e->rawName, e->header.versionMadeBy, e->header.flags,
                                   unpack::NameCodePage::Auto, unpack::OemToUtf8);
-      if (!unpack::IsValidUtf8(name))
+      if (!records::IsValidUtf8(name))
         __builtin_trap();
       if (auto flat = unpack::FlatFileName(name)) {
         if (flat->find_first_of("/\\:") != std::string::npos || *flat == "..")

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "records/CodePages.h"
 #include "tools/builder/Cp1252.h"
 #include "tools/builder/Text.h"
-#include "unpack/EntryName.h"
 
 namespace builder {
 namespace {
@@ -79,7 +79,7 @@ void ConvertPageText(MediaFile& file, std::vector<Problem>& warnings, Problems& 
     WarnLongLines(file, std::string_view(bytes).substr(kByteOrderMark.size()), true, warnings);
     return;
   }
-  if (unpack::IsAscii(bytes) || !unpack::IsValidUtf8(bytes)) {
+  if (records::IsAscii(bytes) || !records::IsValidUtf8(bytes)) {
     WarnLongLines(file, bytes, false, warnings);
     return;
   }

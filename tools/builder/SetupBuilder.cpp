@@ -14,6 +14,7 @@
 #include <random>
 
 #include "engine/PayloadFormat.h"
+#include "records/CodePages.h"
 #include "tools/builder/BuildError.h"
 #include "tools/builder/ControlFile.h"
 #include "tools/builder/FileSelection.h"
@@ -22,7 +23,6 @@
 #include "tools/builder/SetupFolder.h"
 #include "tools/builder/Text.h"
 #include "tools/builder/ZipWriter.h"
-#include "unpack/EntryName.h"
 
 namespace builder {
 namespace {
@@ -454,13 +454,13 @@ std::string DryRun(const Description& description, const BuildOptions& options) 
   const int parts = media ? *media - 1 : 0;
 
   std::string text =
-      "Setup.inf:\n" + unpack::Cp1252ToUtf8(ControlFileText(description.sections, parts));
+      "Setup.inf:\n" + records::Cp1252ToUtf8(ControlFileText(description.sections, parts));
   std::erase(text, '\r');
   if (!partsKnown)
     text += "(Splitted und SplitFileCount ergeben sich erst aus der gepackten Größe.)\n";
   text += "\nNutzlastliste (" + std::to_string(description.files.size()) + " Dateien):\n";
   for (const std::string& line : PayloadListLines(description.files))
-    text += unpack::Cp1252ToUtf8(line) + "\n";
+    text += records::Cp1252ToUtf8(line) + "\n";
   for (const FileSelection& selection : description.selections)
     text += "  Zeile " + std::to_string(selection.line) + ": " + std::to_string(selection.files) +
             " Dateien aus " + selection.source + "\n";

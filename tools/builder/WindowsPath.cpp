@@ -1,41 +1,16 @@
 #include "tools/builder/WindowsPath.h"
 
-#include <array>
 #include <cstdint>
 
-#include "tools/builder/Cp1252.h"
+#include "records/CodePages.h"
+#include "records/Placeholders.h"
+#include "records/WindowsNames.h"
 
 namespace builder {
 namespace {
 
-// The folders the setup resolves at install time, in lower case.
-constexpr std::array<std::string_view, 14> kPlaceholders = {
-    "%windir%",  "%selected%",   "%programs%",     "%desktop%", "%personal%",
-    "%sendto%",  "%recent%",     "%programfiles%", "%appdata%", "%favorites%",
-    "%mymusic%", "%mypictures%", "%myvideo%",      "%startup%",
-};
-
-// Names Windows keeps for devices, with any extension. COM and LPT take a
-// digit or one of the superscript digits ¹ ² ³ (Windows-1252 B9, B2, B3).
-constexpr std::array<std::string_view, 4> kDeviceNames = {"con", "prn", "aux", "nul"};
-constexpr std::array<std::string_view, 2> kNumberedDevices = {"com", "lpt"};
-constexpr std::string_view kDeviceDigits = "0123456789\xB9\xB2\xB3";
-
 bool IsAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDeviceName(std::string_view lowerBase) {
-  for (std::string_view device : kDeviceNames) {
-    if (lowerBase == device)
-      return true;
-  }
-  for (std::string_view device : kNumberedDevices) {
-    if (lowerBase.size() == device.size() + 1 && lowerBase.starts_with(device) &&
-        kDeviceDigits.find(lowerBase.back()) != std::string_view::npos)
-      return true;
-  }
-  return false;
 }
 
 // Checks the part behind the drive or placeholder and its backslash.
@@ -50,23 +25,16 @@ std::optional<std::string> FilePathProblem(std::string_view path) {
 }  // namespace
 
 bool IsKnownPlaceholder(std::string_view placeholder) {
-  const std::string lower = Cp1252Lower(placeholder);
-  for (std::string_view known : kPlaceholders) {
-    if (lower == known)
-      return true;
-  }
-  return false;
+  return records::FindPlaceholder(placeholder) != nullptr;
 }
 
 std::optional<std::string> CharacterProblem(std::string_view text) {
-  for (char c : text) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b < 0x20)
-      return "Steuerzeichen im Namen";
-    if (std::string_view("<>:\"|?*/\\").find(c) != std::string_view::npos)
-      return std::string("Das Zeichen \"") + c + "\" ist in Windows-Namen nicht erlaubt";
-  }
-  return std::nullopt;
+  const std::optional<char> c = records::ForbiddenCharacter(text);
+  if (!c)
+    return std::nullopt;
+  if (static_cast<uint8_t>(*c) < 0x20)
+    return "Steuerzeichen im Namen";
+  return std::string("Das Zeichen \"") + *c + "\" ist in Windows-Namen nicht erlaubt";
 }
 
 std::optional<std::string> RelativePathProblem(std::string_view path) {
@@ -86,22 +54,37 @@ std::optional<std::string> RelativePathProblem(std::string_view path) {
 }
 
 std::optional<std::string> NameProblem(std::string_view name) {
-  if (name.empty())
-    return "Leerer Name";
-  if (name == "." || name == "..")
-    return "Der Pfadteil \"" + std::string(name) + "\" ist nicht erlaubt";
-  if (std::optional<std::string> problem = CharacterProblem(name))
-    return problem;
-  // Windows drops these when it creates the file, which would then not be
-  // found under the name the setup knows.
-  if (name.back() == '.' || name.back() == ' ')
-    return "Ein Name darf nicht mit Punkt oder Leerzeichen enden";
-  // Windows also takes "nul .txt" for the device.
-  std::string_view base = name.substr(0, name.find('.'));
-  base = base.substr(0, base.find_last_not_of(' ') + 1);
-  if (IsDeviceName(Cp1252Lower(base)))
-    return "Der Name ist unter Windows einem Gerät vorbehalten (CON, PRN, AUX, NUL, COM0 bis "
-           "COM9, COM¹ bis COM³, LPT0 bis LPT9, LPT¹ bis LPT³, auch mit Endung)";
+  // The rule the installation run and the uninstaller apply: a name they
+  // would refuse must not get into a setup.
+  const std::optional<records::NameFault> fault =
+      records::WindowsNameFault(records::Cp1252ToUtf8(name));
+  if (!fault)
+    return std::nullopt;
+  switch (*fault) {
+    case records::NameFault::Empty:
+      return "Leerer Name";
+    case records::NameFault::DotName:
+      return "Der Pfadteil \"" + std::string(name) + "\" ist nicht erlaubt";
+    case records::NameFault::ControlCharacter:
+    case records::NameFault::ReservedCharacter:
+      return CharacterProblem(name);
+    case records::NameFault::TrailingDotOrBlank:
+      // Windows drops these when it creates the file, which would then not
+      // be found under the name the setup knows.
+      return "Ein Name darf nicht mit Punkt oder Leerzeichen enden";
+    case records::NameFault::ShortName:
+      return "Der Name hat die Form eines Windows-Kurznamens (\"~\" und eine Ziffer, wie "
+             "\"DATEN~1.TXT\") und könnte für eine andere Datei stehen; das "
+             "Deinstallationsprogramm ließe die Datei liegen. \"~\" weglassen oder nicht vor "
+             "eine Ziffer setzen (etwa \"Daten-1.txt\")";
+    case records::NameFault::DeviceName:
+    case records::NameFault::PortZero:
+      if (name.find('$') != std::string_view::npos)
+        return "Der Name ist unter Windows einem Gerät vorbehalten (CLOCK$, CONIN$, CONOUT$, auch "
+               "mit Endung)";
+      return "Der Name ist unter Windows einem Gerät vorbehalten (CON, PRN, AUX, NUL, COM0 bis "
+             "COM9, COM¹ bis COM³, LPT0 bis LPT9, LPT¹ bis LPT³, auch mit Endung)";
+  }
   return std::nullopt;
 }
 

@@ -234,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Output::NoParent}),
     [](const auto& info) { return info.param.name; });
 
+const std::string kShortNameText =
+    "Der Name hat die Form eines Windows-Kurznamens (\"~\" und eine Ziffer, wie "
+    "\"DATEN~1.TXT\") und könnte für eine andere Datei stehen; das Deinstallationsprogramm "
+    "ließe die Datei liegen. \"~\" weglassen oder nicht vor eine Ziffer setzen (etwa "
+    "\"Daten-1.txt\")";
+
 INSTANTIATE_TEST_SUITE_P(
     Destinations, BuildErrorsTest,
     ::testing::Values(
@@ -246,6 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ForbiddenCharacter", kSettings + "[Files]\na.txt=%selected%\\Wer?.txt\n",
                   "Zeile 6: Ungültiges Ziel \"%selected%\\Wer?.txt\": Das Zeichen \"?\" ist in "
                   "Windows-Namen nicht erlaubt"},
+        // The uninstaller leaves files of these names behind.
+        ErrorCase{"ShortName", kSettings + "[Files]\na.txt=%selected%\\Daten~1.txt\n",
+                  "Zeile 6: Ungültiges Ziel \"%selected%\\Daten~1.txt\": " + kShortNameText},
+        ErrorCase{"ShortNameOfAFolder", kSettings + "[Files]\nc=%selected%\\PROGRA~1\n",
+                  "Zeile 6: Ungültiges Ziel \"%selected%\\PROGRA~1\": " + kShortNameText},
+        ErrorCase{"ConsoleDevice", kSettings + "[Files]\na.txt=C:\\Daten\\conout$.txt\n",
+                  "Zeile 6: Ungültiges Ziel \"C:\\Daten\\conout$.txt\": Der Name ist unter "
+                  "Windows einem Gerät vorbehalten (CLOCK$, CONIN$, CONOUT$, auch mit Endung)"},
         ErrorCase{"NotInWindows1252", kSettings + "[Files]\na.txt=C:\\Ω.txt\n",
                   "Zeile 6: Das Zeichen \"Ω\" (U+03A9) gibt es in Windows-1252 nicht"},
         ErrorCase{"TooLong", kSettings + "[Files]\na.txt=C:\\" + std::string(2045, 'x') + "\n",

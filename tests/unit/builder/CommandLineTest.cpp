@@ -92,6 +92,23 @@ TEST_F(CommandLineTest, AFaultNamesTheDescriptionAndLineOnStandardError) {
   EXPECT_EQ(missing.err, "setup-builder: Die Beschreibung wurde nicht gefunden: nirgends.setup\n");
 }
 
+// A product that installs a file the uninstaller would leave on the disk is
+// not built.
+TEST_F(CommandLineTest, ADestinationTheUninstallerWouldSkipStopsTheBuild) {
+  Source("a.txt", "a");
+  Source("demo.setup",
+         "[Settings]\nAppName=Demo\nVersion=1\nCompany=F\n[Files]\n"
+         "a.txt=%selected%\\Daten~1.txt\n");
+  const Outcome run = RunBuilder("demo.setup out");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Contains(run.err,
+                       "setup-builder: demo.setup, Zeile 6: Ungültiges Ziel "
+                       "\"%selected%\\Daten~1.txt\": Der Name hat die Form eines "
+                       "Windows-Kurznamens"))
+      << run.err;
+  EXPECT_EQ(FolderNames(root), (std::set<std::string>{"a.txt", "demo.setup"}));
+}
+
 TEST_F(CommandLineTest, RefusesArgumentsOutsideTheUsage) {
   Source("demo.setup", "[Settings]\nAppName=Demo\n");
   struct Case {

@@ -328,7 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "sie fehlt im Installationsarchiv"},
         BrokenCase{"crc-damaged.szp",
                    "Die Datei \"%SELECTED%\\liesmich.txt\" kann nicht entpackt "
-                   "werden: das Installationsarchiv ist beschädigt"}));
+                   "werden: das Installationsarchiv ist beschädigt"},
+        BrokenCase{"short-name.szp",
+                   "Die Datei \"%selected%\\Daten~1.txt\" kann nicht installiert werden: ihr "
+                   "Ziel ist nicht zulässig (enthält einen Kurznamen)"}));
 
 TEST_F(PayloadRun, AReadOnlyDestinationOrAFullTargetEndsTheRunWithoutLoss) {
   SetupInf(kExampleInf);

@@ -1,0 +1,52 @@
+#pragma once
+
+// Which names Windows will not create or find as written. The builder
+// refuses them in a description, the installation run refuses them in a
+// destination, the uninstaller skips a recorded path holding one, and the
+// unzip library skips an entry named so: all ask this one rule, so that
+// nothing is installed that the uninstaller would leave behind.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace records {
+
+enum class NameFault {
+  /// No name at all.
+  Empty,
+  /// "." or "..": the folder itself or its parent.
+  DotName,
+  /// A character below 0x20.
+  ControlCharacter,
+  /// One of < > : " / \ | ? *
+  ReservedCharacter,
+  /// Windows drops a final dot or blank, so the file would have another name.
+  TrailingDotOrBlank,
+  /// "~" and a digit, as in "PROGRA~1": such a name may be the short name of
+  /// another file.
+  ShortName,
+  /// CON, PRN, AUX, NUL, CLOCK$, CONIN$, CONOUT$, COM1 to COM9, LPT1 to LPT9
+  /// and COM or LPT with ¹ ² ³, in any case, with any extension: Windows
+  /// finds these devices in every folder.
+  DeviceName,
+  /// COM0 or LPT0, with any extension. Windows documents them as reserved
+  /// for devices, yet creates files of these names; the setup's programs
+  /// keep away from them as from devices, the unzip library does not.
+  PortZero,
+};
+
+/// Why Windows cannot take `name` (UTF-8, a single name without any path)
+/// as the name of a file or folder of the setup's; nullopt when it can. When
+/// a name has several faults, the first in the order above is given.
+std::optional<NameFault> WindowsNameFault(std::string_view name);
+
+/// The first character of `text` that no Windows name may hold (a control
+/// character or a reserved one); nullopt when there is none.
+std::optional<char> ForbiddenCharacter(std::string_view text);
+
+/// The fault in German, as a clause about the path that holds the name
+/// ("... enthält einen Kurznamen").
+std::string NameFaultText(NameFault fault);
+
+}  // namespace records
