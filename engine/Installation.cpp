@@ -12,7 +12,6 @@
 #include "engine/SpecialFolders.h"
 #include "engine/WorkFolder.h"
 #include "records/CreatedFolders.h"
-#include "records/TrustedCopies.h"
 #include "uninstall/Removal.h"
 #include "uninstall/RemovalPlan.h"
 
@@ -140,7 +139,10 @@ void Installation::RemoveRecorded(const InstalledItems& items) {
 
 void Installation::TakeOverEarlierInstallation() {
   const InstalledItems& earlier = *run_.earlier->record;
-  const InstalledItems later = records::ItemsOf(run_.record, {});
+  // Compared as both are read back from their files: the earlier one's
+  // values are trimmed and unquoted as the profile reader gives them.
+  const InstalledItems later = records::ItemsOf(
+      records::ParseUninstallRecordText(records::UninstallRecordText(run_.record)), {});
   InstalledItems items;
   items.appName = earlier.appName;
   items.mainDir = earlier.mainDir;
