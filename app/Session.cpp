@@ -5,9 +5,9 @@
 
 #include "app/ExitCode.h"
 #include "core/Convert.h"
-#include "core/RecordFiles.h"
 #include "engine/Installation.h"
 #include "records/UnfinishedRuns.h"
+#include "records/UninstallRecord.h"
 #include "wizard/CancelQuestion.h"
 
 namespace app {
@@ -202,10 +202,10 @@ int Session::RunUnattended(const SilentOptions& options, QuietDialogs& notes) {
   if (startup_.Run()) {
     ProposeUnattendedValues(platform_, state_, options, startup_.ProgramFilesDir());
     std::optional<std::string> refused =
-        core::RefuseUnrecordable(platform_.system, "Das Zielverzeichnis", state_.TargetDir);
+        records::RefuseUnrecordable(platform_.system, "Das Zielverzeichnis", state_.TargetDir);
     if (!refused && !state_.NoShortcuts) {
       refused =
-          core::RefuseUnrecordable(platform_.system, "Der Programmordner", state_.ProgramFolder);
+          records::RefuseUnrecordable(platform_.system, "Der Programmordner", state_.ProgramFolder);
     }
     if (refused) {
       notes.Note("Fehler: " + *refused);

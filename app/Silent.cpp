@@ -1,7 +1,7 @@
 #include "app/Silent.h"
 
 #include "core/Convert.h"
-#include "core/RecordFiles.h"
+#include "records/UnattendedLog.h"
 #include "wizard/TargetPath.h"
 
 namespace app {
@@ -95,7 +95,7 @@ std::string WriteUnattendedLog(platform::Platform& platform, const core::SetupSt
   const std::string target = core::TrimRight(state.TargetDir);
   const std::string temporary = platform.files.TempDirectory() + "Tessarwolden-Setup.log";
   // UTF-8 with its byte-order mark, so that every editor shows the umlauts.
-  std::string text(core::kUnattendedLogStart);
+  std::string text(records::kUnattendedLogStart);
   text += state.ProductTitle + "\r\n";
   text += "Zielverzeichnis: " + state.TargetDir + "\r\n";
   text += "Programmordner: " + state.ProgramFolderLine() + "\r\n";
@@ -105,7 +105,7 @@ std::string WriteUnattendedLog(platform::Platform& platform, const core::SetupSt
   // Into the target directory when it is there and takes it, else into the
   // folder for temporary files.
   if (!target.empty() && platform.files.DirectoryExists(target)) {
-    const std::string path = target + "\\" + std::string(core::kUnattendedLogName);
+    const std::string path = target + "\\" + std::string(records::kUnattendedLogName);
     if (WriteWhole(platform.files, path, text))
       return path;
   }

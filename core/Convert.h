@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "records/NameFolding.h"
-
 namespace core {
 
 /// Raised when a text that must be an integer is none.
@@ -46,11 +44,6 @@ std::vector<std::string> SplitLines(std::string_view text);
 bool SameTextIgnoreCase(std::string_view a, std::string_view b);
 /// The text with the letters a to z in upper case; other characters stay.
 std::string UpperAscii(std::string_view text);
-
-// The records files that core still reads compare names through these two;
-// the rule itself is records' (NameFolding.h).
-using records::FoldName;
-using records::SameName;
 
 /// The directory of `path`, ending in a backslash; empty when the path names
 /// no directory.

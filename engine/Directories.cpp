@@ -31,15 +31,14 @@ void CreateExtraDirectories(RunContext& run) {
   const int count = core::EntriesToVisit(
       core::StrToInt(run.control.ReadString("Directories", "FolderCount", "1")),
       run.control.LastNumberedKey("Directories", "Folder"));
-  run.log.Append("[ExtraDir]");
-  run.log.Append("DirCount=" + std::to_string(count));
+  run.record.dirCount = count;
   for (int n = 1; n <= count && !run.Ended(); ++n) {
     const std::string folder =
         run.control.ReadString("Directories", "Folder" + std::to_string(n), "1");
     run.view.SetDetail("Verzeichnisbaum \"" + folder + "\" wird erstellt...");
     const std::string path = run.settings.TargetDir + folder;
     ForceDirectories(run.platform.files, path);
-    run.log.Append("Dir" + std::to_string(n) + "=" + path);
+    run.record.dirs.push_back({n, path});
   }
 }
 

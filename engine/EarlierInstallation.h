@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "uninstall/UninstallRecord.h"
+#include "records/UninstallRecord.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ struct EarlierInstallation {
   /// only administrators can write), with the folders that run created.
   /// nullopt for an installation by a setup older than those copies: only
   /// its uninstall entry tells of it then, and nothing it placed is known.
-  std::optional<uninstall::UninstallRecord> record;
+  std::optional<records::InstalledItems> record;
 
   /// "<AppName> <Version>"; the product's name alone when the version is
   /// unknown.
@@ -53,7 +53,7 @@ struct Carried {
   std::vector<std::string> dirs;
   /// [Registry] values, and the values of the earlier version's vendor key
   /// when it is not the new one.
-  std::vector<uninstall::RecordedValue> values;
+  std::vector<records::RecordedValue> values;
   std::vector<std::string> links;
   /// The earlier web-update entry's ProgramID, when the new run made none.
   std::optional<std::string> programId;
@@ -61,17 +61,16 @@ struct Carried {
 
 /// The items `earlier` records that `later` (the new run's record, for the
 /// same installation folder) does not, as Carried lists them.
-Carried EarlierOnly(const uninstall::UninstallRecord& earlier,
-                    const uninstall::UninstallRecord& later);
+Carried EarlierOnly(const records::InstalledItems& earlier, const records::InstalledItems& later);
 
-/// The lines of the new Uninstall.inf with `carried` added, each item in the
-/// section that lists its kind and numbered on from the section's count,
-/// which counts them too; a section the run wrote none of is added where
-/// the file has it. `carried.programId` also sets the line "Marrowlink=1".
-std::vector<std::string> WithCarried(const std::vector<std::string>& lines, const Carried& carried);
+/// The new run's `record` with `carried` added, each item in the section
+/// that lists its kind and numbered on from the section's count, which
+/// counts them too. `carried.programId` also sets Marrowlink, when the run
+/// made no web-update entry of its own.
+records::UninstallRecord WithCarried(records::UninstallRecord record, const Carried& carried);
 
 /// The path the run gives the uninstall shortcut of the installation that
 /// `record` records: "<program folder>\<AppName> <Version> deinstallieren.lnk".
-std::string UninstallShortcutOf(const uninstall::UninstallRecord& record);
+std::string UninstallShortcutOf(const records::InstalledItems& record);
 
 }  // namespace engine

@@ -41,9 +41,8 @@ int FilePlacement::Begin() {
     if (std::optional<std::string> refused = RefuseDestination(list_.Destination(n)))
       throw EInstallError(*refused);
   }
-  run_.log.Append("[Files]");
-  run_.log.Append("FileCount=" + std::to_string(count));
-  run_.log.ClearExtraFiles();
+  run_.record.fileCount = count;
+  run_.record.extraFiles.clear();
   run_.zip.SetArchivePath(run_.PayloadArchive());
   sizes_.clear();
   for (const archive::ZipDirEntry& entry : run_.zip.Directory())
@@ -96,8 +95,8 @@ void FilePlacement::PrepareDestination(int n) {
   ++extraCount_;
   folder_ = FolderPart(full);
   name_ = NamePart(value_);
-  run_.log.Append("File" + std::to_string(n) + "=" + Destination());
-  run_.log.AppendExtraFile("ExFile" + std::to_string(extraCount_) + "=" + Destination());
+  run_.record.files.push_back({n, Destination()});
+  run_.record.extraFiles.push_back({extraCount_, Destination()});
   ForceDirectories(run_.platform.files, folder_);
 }
 
@@ -119,11 +118,7 @@ void FilePlacement::RemoveLeftover() {
 }
 
 void FilePlacement::LogExtraFiles() {
-  if (extraCount_ == 0)
-    return;
-  run_.log.Append("[ExtraFiles]");
-  run_.log.Append("ExtraCount=" + std::to_string(extraCount_));
-  run_.log.AppendExtraFiles();
+  run_.record.extraCount = extraCount_;
 }
 
 void FilePlacement::ResolveDisplayIcon() {

@@ -1,7 +1,7 @@
 #include "engine/Installation.h"
 
 #include "core/Convert.h"
-#include "core/RecordFiles.h"
+#include "core/SameFolder.h"
 #include "engine/Components.h"
 #include "engine/Directories.h"
 #include "engine/InstallError.h"
@@ -10,6 +10,7 @@
 #include "engine/Shortcuts.h"
 #include "engine/SpecialFolders.h"
 #include "engine/WorkFolder.h"
+#include "records/CreatedFolders.h"
 #include "records/NameFolding.h"
 #include "records/RegistryRoots.h"
 #include "records/UnfinishedRuns.h"
@@ -20,11 +21,11 @@ namespace engine {
 
 namespace {
 
+using records::InstalledItems;
 using uninstall::Listed;
-using uninstall::UninstallRecord;
 
 // Whether the registry holds the value a record names.
-bool ValueExists(platform::Registry& registry, const uninstall::RecordedValue& value) {
+bool ValueExists(platform::Registry& registry, const records::RecordedValue& value) {
   const auto key = registry.OpenKey(records::RootOf(value.root), value.key);
   return key && key->ValueType(value.title);
 }
@@ -36,7 +37,7 @@ Carried StillThere(platform::Platform& platform, Carried carried, std::string_vi
   std::erase_if(carried.links, [&](const std::string& path) { return !files.FileExists(path); });
   std::erase_if(carried.dirs,
                 [&](const std::string& path) { return !files.DirectoryExists(path); });
-  std::erase_if(carried.values, [&](const uninstall::RecordedValue& value) {
+  std::erase_if(carried.values, [&](const records::RecordedValue& value) {
     return !ValueExists(platform.registry, value);
   });
   if (carried.programId &&
@@ -70,7 +71,7 @@ void Installation::Prepare() {
   std::optional<EarlierInstallation> earlier =
       FindEarlierInstallation(base_, run_.control.ReadString("Settings", "AppName", ""));
   if (earlier && earlier->record) {
-    const UninstallRecord& record = *earlier->record;
+    const InstalledItems& record = *earlier->record;
     if (record.marrowlink && record.programId) {
       const std::vector<std::string> entries =
           uninstall::WebUpdateEntries(base_.registry, *record.programId, record.mainDir);
@@ -89,7 +90,7 @@ EarlierPlace Installation::Earlier() {
 }
 
 void Installation::RemoveEarlierInstallation() {
-  const UninstallRecord& record = *run_.earlier->record;
+  const InstalledItems& record = *run_.earlier->record;
   const std::string controlFile = record.mainDir + "\\Uninstall.inf";
   const std::string what = "Die bisherige Installation in \"" + record.mainDir + "\"";
   const uninstall::ProtectedFolders folders(run_.platform);
@@ -116,7 +117,7 @@ void Installation::RemoveEarlierInstallation() {
   }
 }
 
-void Installation::RemoveRecorded(const UninstallRecord& items) {
+void Installation::RemoveRecorded(const InstalledItems& items) {
   const uninstall::ProtectedFolders folders(run_.platform);
   uninstall::RemovalPlan plan =
       uninstall::MakeRemovalPlan(items, items.mainDir + "\\Uninstall.inf", run_.platform, folders);
@@ -140,9 +141,12 @@ void Installation::RemoveRecorded(const UninstallRecord& items) {
 }
 
 void Installation::TakeOverEarlierInstallation() {
-  const UninstallRecord& earlier = *run_.earlier->record;
-  const UninstallRecord later = uninstall::ParseUninstallRecord(run_.log.Lines());
-  UninstallRecord items;
+  const InstalledItems& earlier = *run_.earlier->record;
+  // Compared as both are read back from their files: the earlier one's
+  // values are trimmed and unquoted as the profile reader gives them.
+  const InstalledItems later = records::ItemsOf(
+      records::ParseUninstallRecordText(records::UninstallRecordText(run_.record)), {});
+  InstalledItems items;
   items.appName = earlier.appName;
   items.mainDir = earlier.mainDir;
   // The folders it made in the Start menu go when the shortcuts leave them
@@ -177,10 +181,7 @@ void Installation::TakeOverEarlierInstallation() {
 
   // What stays of the earlier installation, the new record lists too.
   const Carried carried = StillThere(run_.platform, earlierOnly, earlier.mainDir);
-  const std::vector<std::string> lines = WithCarried(run_.log.Lines(), carried);
-  run_.log.Clear();
-  for (const std::string& line : lines)
-    run_.log.Append(line);
+  run_.record = WithCarried(std::move(run_.record), carried);
   std::vector<std::string> created;
   for (const std::string& folder : earlier.createdFolders) {
     if (run_.platform.files.DirectoryExists(folder) && !Listed(created, folder))
@@ -225,7 +226,17 @@ bool Installation::JoinMedia() {
 }
 
 void Installation::WriteLogHeader() {
-  run_.log.WriteHeader(run_.control, run_.settings, run_.settings.TargetDir);
+  const core::IniReader& control = run_.control;
+  records::UninstallRecord& record = run_.record;
+  record = {};
+  // AppName twice: the uninstaller's copy is named with the default "1".
+  record.copiesName = control.ReadString("Settings", "AppName", "1");
+  record.appName = control.ReadString("Settings", "AppName", "");
+  record.company = control.ReadString("Settings", "Company", "");
+  record.version = control.ReadString("Settings", "Version", "");
+  record.standardReg = run_.settings.StandardReg;
+  record.marrowlink = run_.settings.Marrowlink;
+  record.mainDir = run_.settings.TargetDir;
 }
 
 void Installation::CreateTargetDirectory() {
@@ -299,27 +310,26 @@ void Installation::RemoveUninstallerImage() {
 }
 
 void Installation::LogProgramFolder() {
-  run_.log.Append("[ProgramPath]");
-  run_.log.Append("Path=\"" + ProgramsFolder(run_.platform) + "\\" +
-                  run_.settings.ProgramFolderLine() + "\"");
+  run_.record.programPath =
+      ProgramsFolder(run_.platform) + "\\" + run_.settings.ProgramFolderLine();
 }
 
 void Installation::SaveUninstallLog() {
-  run_.log.Save(run_.platform, run_.settings.TargetDir + "\\Uninstall.inf");
+  auto& files = run_.platform.files;
+  auto write = [&](const std::string& path, std::string_view bytes) {
+    if (!files.WriteFile(path, bytes))
+      throw EInstallError("Die Datei \"" + path + "\" kann nicht erstellt werden");
+  };
+  const std::string record = records::WriteUninstallRecord(run_.record, run_.platform.system);
+  write(run_.settings.TargetDir + "\\Uninstall.inf", record);
   // Beside it, for the uninstaller: the folders this run made, so that it
   // removes them too when they are empty (the company folder above the
   // target directory, say). Uninstall.inf itself keeps its lines.
   const std::vector<std::string>& createdFolders =
       createdFolders_ ? *createdFolders_ : journal_.CreatedFolders();
-  std::string text =
-      "\xEF\xBB\xBF[Created]\r\nFolderCount=" + std::to_string(createdFolders.size()) + "\r\n";
-  int n = 0;
-  for (const std::string& folder : createdFolders)
-    text += "Folder" + std::to_string(++n) + "=" + folder + "\r\n";
-  const std::string path = run_.settings.TargetDir + "\\" + std::string(core::kCreatedFoldersFile);
-  if (!run_.platform.files.WriteFile(path, text))
-    throw EInstallError("Die Datei \"" + path + "\" kann nicht erstellt werden");
-  uninstaller_.KeepRecords(run_.log.FileContent(run_.platform.system), text);
+  const std::string created = records::WriteCreatedFolders(createdFolders);
+  write(run_.settings.TargetDir + "\\" + std::string(records::kCreatedFoldersFile), created);
+  uninstaller_.KeepRecords(record, created);
 }
 
 void Installation::RunSystemComponents() {

@@ -74,7 +74,7 @@ class Installation : public InstallPhases {
   /// uninstaller's rules let it, but nothing of its installation folder
   /// itself and above it, its records and its uninstaller; what cannot go
   /// stays.
-  void RemoveRecorded(const uninstall::UninstallRecord& items);
+  void RemoveRecorded(const records::InstalledItems& items);
 
   platform::Platform& base_;
   records::Journal journal_{base_.files};

@@ -137,8 +137,7 @@ void RegisterWebUpdate(RunContext& run) {
   };
   for (const auto& [name, data] : values)
     RequireWritten(program.WriteString(name, data), name);
-  run.log.Append("[Marrowlink]");
-  run.log.Append("ProgramID=" + control.ReadString("Marrowlink", "UpdateID", ""));
+  run.record.programId = control.ReadString("Marrowlink", "UpdateID", "");
 }
 
 }  // namespace engine

@@ -194,16 +194,14 @@ void WriteRegistryEntries(RunContext& run) {
   const int count =
       core::EntriesToVisit(core::StrToInt(run.control.ReadString("Registry", "RegCount", "1")),
                            run.control.LastNumberedSection("Reg"));
-  if (count != 0) {
-    run.log.Append("[Registry]");
-    run.log.Append("RegCount=" + std::to_string(count));
-  }
+  run.record.regCount = count;
   for (int n = 1; n <= count && !run.Ended(); ++n) {
     const std::string section = "Reg" + std::to_string(n);
-    run.log.Append("[" + section + "]");
-    run.log.Append("Root=" + run.control.ReadString(section, "Root", "HKLM"));
-    run.log.Append("Key=" + run.control.ReadString(section, "Key", ""));
-    run.log.Append("Title=" + run.control.ReadString(section, "Title", ""));
+    // Recorded before it is written: a failing entry is listed too.
+    run.record.values.push_back({n,
+                                 {run.control.ReadString(section, "Root", "HKLM"),
+                                  run.control.ReadString(section, "Key", ""),
+                                  run.control.ReadString(section, "Title", "")}});
     MakeRegEntrie(
         run, run.control.ReadString(section, "Data", "String"),
         run.control.ReadString(section, "Root", "HKLM"), run.control.ReadString(section, "Key", ""),

@@ -12,8 +12,8 @@
 #include "engine/InstallError.h"
 #include "engine/RunSettings.h"
 #include "engine/SpecialFolders.h"
-#include "engine/UninstallLog.h"
 #include "platform/Platform.h"
+#include "records/UninstallRecord.h"
 
 namespace engine {
 
@@ -55,7 +55,9 @@ struct RunContext {
   /// Where Setup.szp is read from, with trailing backslash: the setup
   /// directory, or the work folder once split parts were joined there.
   std::string archiveDir;
-  UninstallLog log;
+  /// What the run installed, as Uninstall.inf lists it; the phases fill it
+  /// in the order of the file.
+  records::UninstallRecord record;
   PlaceholderPaths placeholders;
   /// The installation of this product on the machine when the run began,
   /// when its record is the run's trusted copy; nullopt when there is none.

@@ -37,7 +37,8 @@ std::string ShortcutFolder(const RunContext& run, const ShellFolders& folders,
 void Save(RunContext& run, const platform::Shortcut& shortcut, const std::string& path) {
   if (run.platform.shell.WriteShortcut(shortcut, path) == platform::ShortcutResult::NoShellLink)
     throw EInstallError("Das Verknüpfungsobjekt der Shell kann nicht erstellt werden");
-  run.log.Append("Path=\"" + path + "\"");
+  // Into the entry's section, also when only saving the file failed.
+  run.record.links.back().path = path;
 }
 
 }  // namespace
@@ -59,13 +60,10 @@ void CreateShortcuts(RunContext& run) {
       core::EntriesToVisit(core::StrToInt(control.ReadString("Links", "LinkCount", "1")),
                            control.LastNumberedSection("Link"));
   const int total = run.settings.CreateUninstallShortcut ? count + 1 : count;
-  if (total != 0) {
-    run.log.Append("[Links]");
-    run.log.Append("LinkCount=" + std::to_string(total));
-  }
+  run.record.linkCount = total;
   for (int n = 1; n <= count && !run.Ended(); ++n) {
     const std::string section = "Link" + std::to_string(n);
-    run.log.Append("[" + section + "]");
+    run.record.links.push_back({n, std::nullopt});
     const std::string path =
         ShortcutFolder(run, folders, control.ReadString(section, "Folder", "%InstStandard%")) +
         "\\" + control.ReadString(section, "Title", "Link") + ".lnk";
@@ -82,7 +80,7 @@ void CreateShortcuts(RunContext& run) {
   }
 
   if (run.settings.CreateUninstallShortcut) {
-    run.log.Append("[Link" + std::to_string(count + 1) + "]");
+    run.record.links.push_back({count + 1, std::nullopt});
     Save(
         run,
         {"\"" + Uninstaller(run).Path() + "\"", "\"" + run.settings.TargetDir + "\\Uninstall.inf\"",

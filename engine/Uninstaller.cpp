@@ -1,7 +1,7 @@
 #include "engine/Uninstaller.h"
 
-#include "core/RecordFiles.h"
 #include "engine/PayloadFormat.h"
+#include "records/TrustedCopies.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ void Uninstaller::ExtractImage() {
 void Uninstaller::Place() {
   // CopyFile would follow a "..\" in AppName out of the Windows directory;
   // such a name fails as silently as one with a character Windows refuses.
-  if (!core::IsPlainAppName(AppName()))
+  if (!records::IsPlainAppName(AppName()))
     return;
   if (run_.settings.StandardReg)
     run_.platform.files.CopyFile(Image(), Path(), false);
@@ -71,12 +71,7 @@ void Uninstaller::KeepRecords(std::string_view record, std::string_view createdF
   std::string appName = run_.control.ReadString("Settings", "AppName", "");
   if (appName.empty())
     appName = "1";
-  if (!core::IsPlainAppName(appName))
-    return;
-  auto& files = run_.platform.files;
-  files.WriteFile(core::TrustedCopyPath(run_.windowsDir, appName, core::kTrustedRecordEnd), record);
-  files.WriteFile(core::TrustedCopyPath(run_.windowsDir, appName, core::kTrustedCreatedFoldersEnd),
-                  createdFolders);
+  records::KeepTrustedCopies(run_.platform.files, run_.windowsDir, appName, record, createdFolders);
 }
 
 }  // namespace engine

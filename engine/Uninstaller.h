@@ -11,7 +11,7 @@ namespace engine {
 /// Why `appName` cannot name the uninstaller's copy "Inst_<AppName>_remove.exe"
 /// in the Windows directory, in German: a character no file name may hold
 /// (a folder separator would put the copy elsewhere), "..", or a name too
-/// long for a file. nullopt when it can (then core::IsPlainAppName holds).
+/// long for a file. nullopt when it can (then records::IsPlainAppName holds).
 std::optional<std::string> RefuseAppName(std::string_view appName);
 
 /// The uninstaller the payload carries: unpacked into the target directory

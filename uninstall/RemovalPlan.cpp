@@ -5,8 +5,10 @@
 #include <set>
 
 #include "core/Convert.h"
-#include "core/RecordFiles.h"
+#include "records/CreatedFolders.h"
 #include "records/RegistryRoots.h"
+#include "records/TrustedCopies.h"
+#include "records/UnattendedLog.h"
 
 namespace uninstall {
 
@@ -112,9 +114,9 @@ bool IsUnattendedLog(platform::Files& files, const std::string& path) {
   const auto stream = files.OpenRead(path);
   if (!stream)
     return false;
-  std::string start(core::kUnattendedLogStart.size(), '\0');
+  std::string start(records::kUnattendedLogStart.size(), '\0');
   return stream->ReadAt(0, start.data(), start.size()) == start.size() &&
-         start == core::kUnattendedLogStart;
+         start == records::kUnattendedLogStart;
 }
 
 // Folders of this installation, each once, to be removed children first.
@@ -159,7 +161,7 @@ std::string KeyPath(std::string_view key) {
   return std::string(key);
 }
 
-std::vector<std::string> VendorKeys(const UninstallRecord& record) {
+std::vector<std::string> VendorKeys(const records::InstalledItems& record) {
   // Which company the run used cannot be told when the file records none:
   // the key of a company left blank or the one of a missing company.
   std::vector<std::string> companies = {record.company};
@@ -255,20 +257,10 @@ std::optional<std::string> RefuseValue(RegRoot root, std::string_view key, std::
   return std::nullopt;
 }
 
-std::optional<std::string> RefuseIdentity(const UninstallRecord& record) {
-  if (record.signature != kSignature)
-    return "Die Datei ist keine Deinstallationsdatei von Tessarwolden Setup oder sie ist "
-           "beschädigt.";
-  if (!core::IsPlainAppName(record.appName))
-    return "Der Programmname (AppName) \"" + record.appName +
-           "\" ergibt keinen einfachen Dateinamen: Er enthält \"\\\", \"/\", \":\", "
-           "\"..\" oder ein anderes Zeichen, das Windows in Dateinamen nicht zulässt.";
-  return std::nullopt;
-}
-
-std::optional<std::string> RefuseRecord(const UninstallRecord& record, std::string_view controlFile,
+std::optional<std::string> RefuseRecord(const records::InstalledItems& record,
+                                        std::string_view controlFile,
                                         const ProtectedFolders& protectedFolders) {
-  if (const auto refused = RefuseIdentity(record))
+  if (const auto refused = records::RefuseIdentity(record))
     return refused;
   const std::string reason = "Das Installationsverzeichnis \"" + record.mainDir + "\" ";
   if (const auto refused = RefusePath(record.mainDir))
@@ -284,7 +276,7 @@ std::optional<std::string> RefuseRecord(const UninstallRecord& record, std::stri
   return std::nullopt;
 }
 
-RemovalPlan MakeRemovalPlan(const UninstallRecord& record, const std::string& controlFile,
+RemovalPlan MakeRemovalPlan(const records::InstalledItems& record, const std::string& controlFile,
                             platform::Platform& platform,
                             const ProtectedFolders& protectedFolders) {
   RemovalPlan plan;
@@ -398,13 +390,13 @@ RemovalPlan MakeRemovalPlan(const UninstallRecord& record, const std::string& co
       below.AddParents(*file, mainDir);
     }
   }
-  if (const std::string log = mainDir + "\\" + std::string(core::kUnattendedLogName);
+  if (const std::string log = mainDir + "\\" + std::string(records::kUnattendedLogName);
       IsUnattendedLog(platform.files, log)) {
     add(PathStep(StepKind::File, log));
   }
 
   add(PathStep(StepKind::ControlFile, controlFile));
-  if (const std::string created = CreatedFoldersFileBeside(controlFile);
+  if (const std::string created = records::CreatedFoldersFileBeside(controlFile);
       platform.files.FileExists(created)) {
     add(PathStep(StepKind::ControlFile, created));
   }
@@ -457,8 +449,8 @@ RemovalPlan MakeRemovalPlan(const UninstallRecord& record, const std::string& co
     add(PathStep(StepKind::UninstallerCopy, windows + "\\" + copyName));
   }
   if (!windows.empty()) {
-    for (std::string_view end : {core::kTrustedRecordEnd, core::kTrustedCreatedFoldersEnd})
-      add(PathStep(StepKind::ControlFile, core::TrustedCopyPath(windows, appName, end)));
+    for (std::string_view end : {records::kTrustedRecordEnd, records::kTrustedCreatedFoldersEnd})
+      add(PathStep(StepKind::ControlFile, records::TrustedCopyPath(windows, appName, end)));
   }
   return plan;
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "records/UninstallRecord.h"
 #include "uninstall/PathRules.h"
-#include "uninstall/UninstallRecord.h"
 
 namespace uninstall {
 
@@ -47,24 +47,20 @@ struct RemovalPlan {
   std::vector<std::string> skipped;
 };
 
-/// Why the file is no record of this setup, or one whose AppName names no
-/// plain file name for the uninstaller's copy (a "..\" would lead out of the
-/// Windows directory), in German; nullopt when it is neither.
-std::optional<std::string> RefuseIdentity(const UninstallRecord& record);
-
 /// Why the record cannot be acted on at all (a damaged or hostile file), in
-/// German; nullopt when it can. Besides RefuseIdentity: its installation
+/// German; nullopt when it can. Besides records::RefuseIdentity: its installation
 /// folder is no plain absolute path, a folder of the system or of a user
 /// (every profile and the profiles folder included), or does not hold
 /// `controlFile`, the Uninstall.inf the uninstaller was given.
-std::optional<std::string> RefuseRecord(const UninstallRecord& record, std::string_view controlFile,
+std::optional<std::string> RefuseRecord(const records::InstalledItems& record,
+                                        std::string_view controlFile,
                                         const ProtectedFolders& protectedFolders);
 
 /// The plan for an accepted record of the Uninstall.inf `controlFile`.
 /// Reads the registry to find the web-update entry and to see whose the
 /// uninstall entry is, and the files to find the unattended run's log and
 /// the list of created folders; changes nothing.
-RemovalPlan MakeRemovalPlan(const UninstallRecord& record, const std::string& controlFile,
+RemovalPlan MakeRemovalPlan(const records::InstalledItems& record, const std::string& controlFile,
                             platform::Platform& platform, const ProtectedFolders& protectedFolders);
 
 /// A key path of a record without its leading and trailing backslashes.
@@ -74,7 +70,7 @@ std::string KeyPath(std::string_view key);
 /// the standard registration of `record` may have written "Company" and
 /// "Name" into: one, or two when the record names no company (a company
 /// left blank and a missing one give different keys).
-std::vector<std::string> VendorKeys(const UninstallRecord& record);
+std::vector<std::string> VendorKeys(const records::InstalledItems& record);
 
 /// The web-update entries below HKEY_LOCAL_MACHINE (without leading
 /// backslash, "Software\Vormek\TW_UPD_WEB\Program<n>") of the product

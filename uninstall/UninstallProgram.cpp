@@ -4,12 +4,11 @@
 #include <string>
 
 #include "core/Convert.h"
+#include "records/TrustedCopies.h"
 #include "records/UnfinishedRuns.h"
 #include "uninstall/PathRules.h"
 #include "uninstall/Removal.h"
 #include "uninstall/RemovalPlan.h"
-#include "uninstall/TrustedRecord.h"
-#include "uninstall/UninstallRecord.h"
 
 namespace uninstall {
 
@@ -59,11 +58,11 @@ class Run {
     RecoverUnfinishedRuns();
     const std::string unusable = "\"" + file + "\" kann nicht verwendet werden.\n\n";
     const ProtectedFolders protectedFolders(platform_);
-    const TrustedRecord trusted =
-        ReadTrustedRecord(platform_, file, protectedFolders.WindowsDirectory());
+    const records::TrustedRecord trusted =
+        records::ReadTrustedRecord(platform_, file, protectedFolders.WindowsDirectory());
     if (!trusted.record)
       return Refuse(unusable + trusted.refused);
-    const UninstallRecord& record = *trusted.record;
+    const records::InstalledItems& record = *trusted.record;
     if (const auto refused = RefuseRecord(record, file, protectedFolders))
       return Refuse(unusable + *refused);
 

@@ -1,7 +1,8 @@
 #include "wizard/PageFlow.h"
 
-#include "core/RecordFiles.h"
+#include "core/SameFolder.h"
 #include "core/Versions.h"
+#include "records/UninstallRecord.h"
 #include "wizard/CancelQuestion.h"
 #include "wizard/Navigation.h"
 #include "wizard/TargetPath.h"
@@ -98,7 +99,8 @@ void PageFlow::OnEvent(WindowId window, std::string_view control, UiEvent event)
 }
 
 bool PageFlow::Recordable(std::string_view what, std::string_view path) {
-  const std::optional<std::string> refused = core::RefuseUnrecordable(platform_.system, what, path);
+  const std::optional<std::string> refused =
+      records::RefuseUnrecordable(platform_.system, what, path);
   if (refused) {
     platform_.dialogs.MessageBox("Setup", *refused, platform::MsgButtons::Ok,
                                  platform::MsgIcon::Exclamation);

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/sim/SimPlatform.h"
+#include "records/UninstallRecord.h"
 #include "tests/support/ExampleUninstallInf.h"
 
 namespace {
 
 using platform::RegRoot;
-using uninstall::RecordedValue;
+using records::RecordedValue;
 
 constexpr const char* kEntry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Produkt";
 constexpr const char* kMain = "C:\\Programme\\Firma\\Produkt 1.2";
@@ -70,8 +71,15 @@ std::vector<std::string> RecordLines(const Items& items) {
   return lines;
 }
 
-uninstall::UninstallRecord RecordOf(const Items& items) {
-  return uninstall::ParseUninstallRecord(RecordLines(items));
+std::string Text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\r\n";
+  return text;
+}
+
+records::InstalledItems RecordOf(const Items& items) {
+  return records::ItemsOf(records::ParseUninstallRecordText(Text(RecordLines(items))), {});
 }
 
 std::string In(std::string_view relative) {
@@ -181,55 +189,56 @@ INSTANTIATE_TEST_SUITE_P(
 // The items go into the sections Uninstall.inf lists their kinds in, counted
 // there: also into sections the new run wrote none of, in their place.
 TEST(RecordUnion, ItemsGoIntoTheirSectionsNumberedOnFromTheCounts) {
-  const std::vector<std::string> later = {";",
-                                          "[Settings]",
-                                          "Marrowlink=0",
-                                          "[Directories]",
-                                          std::string("MainDir=") + kMain,
-                                          "[Files]",
-                                          "FileCount=0",
-                                          "[ExtraDir]",
-                                          "DirCount=1",
-                                          "Dir1=" + In("Daten"),
-                                          "[ProgramPath]",
-                                          "Path=\"C:\\Startmenü\\(kein)\""};
+  records::UninstallRecord later;
+  later.mainDir = kMain;
+  later.dirCount = 1;
+  later.dirs = {{1, In("Daten")}};
+  later.programPath = "C:\\Startmenü\\(kein)";
   engine::Carried carried;
   carried.files = {In("alt.txt")};
   carried.dirs = {In("Alt")};
   carried.values = {kAnsicht};
   carried.links = {kDesktopLink};
   carried.programId = "PRD-12";
-  EXPECT_EQ(engine::WithCarried(later, carried), (std::vector<std::string>{
-                                                     ";",
-                                                     "[Settings]",
-                                                     "Marrowlink=1",
-                                                     "[Directories]",
-                                                     std::string("MainDir=") + kMain,
-                                                     "[Files]",
-                                                     "FileCount=1",
-                                                     "File1=" + In("alt.txt"),
-                                                     "[ExtraFiles]",
-                                                     "ExtraCount=1",
-                                                     "ExFile1=" + In("alt.txt"),
-                                                     "[ExtraDir]",
-                                                     "DirCount=2",
-                                                     "Dir1=" + In("Daten"),
-                                                     "Dir2=" + In("Alt"),
-                                                     "[Registry]",
-                                                     "RegCount=1",
-                                                     "[Reg1]",
-                                                     "Root=HKCU",
-                                                     "Key=\\Software\\Firma\\Produkt\\Alt",
-                                                     "Title=Ansicht",
-                                                     "[Marrowlink]",
-                                                     "ProgramID=PRD-12",
-                                                     "[Links]",
-                                                     "LinkCount=1",
-                                                     "[Link1]",
-                                                     "Path=\"" + std::string(kDesktopLink) + "\"",
-                                                     "[ProgramPath]",
-                                                     "Path=\"C:\\Startmenü\\(kein)\"",
-                                                 }));
+  EXPECT_EQ(records::UninstallRecordText(engine::WithCarried(later, carried)),
+            Text({
+                ";Manuelle Deinstallation:",
+                ";Ziehen Sie diese Datei auf \"Inst_1_remove.exe\" im Windows-Ordner.",
+                ";",
+                "[Settings]",
+                "Signature=\"#$Meravlunx_Tessarwolden$#\"",
+                "AppName=\"\"",
+                "Company=\"\"",
+                "Version=\"\"",
+                "StandardReg=0",
+                "Marrowlink=1",
+                "[Directories]",
+                std::string("MainDir=") + kMain,
+                "[Files]",
+                "FileCount=1",
+                "File1=" + In("alt.txt"),
+                "[ExtraFiles]",
+                "ExtraCount=1",
+                "ExFile1=" + In("alt.txt"),
+                "[ExtraDir]",
+                "DirCount=2",
+                "Dir1=" + In("Daten"),
+                "Dir2=" + In("Alt"),
+                "[Registry]",
+                "RegCount=1",
+                "[Reg1]",
+                "Root=HKCU",
+                "Key=\\Software\\Firma\\Produkt\\Alt",
+                "Title=Ansicht",
+                "[Marrowlink]",
+                "ProgramID=PRD-12",
+                "[Links]",
+                "LinkCount=1",
+                "[Link1]",
+                "Path=\"" + std::string(kDesktopLink) + "\"",
+                "[ProgramPath]",
+                "Path=\"C:\\Startmenü\\(kein)\"",
+            }));
 
   // A registry region that failed at its second entry of three counts three
   // entries and lists one: the values taken over come after the count.
@@ -241,8 +250,12 @@ TEST(RecordUnion, ItemsGoIntoTheirSectionsNumberedOnFromTheCounts) {
   engine::Carried more;
   more.files = {In("b.txt")};
   more.values = {kAnsicht};
-  const uninstall::UninstallRecord merged =
-      uninstall::ParseUninstallRecord(engine::WithCarried(failed, more));
+  const std::string mergedText = records::UninstallRecordText(
+      engine::WithCarried(records::ParseUninstallRecordText(Text(failed)), more));
+  EXPECT_NE(mergedText.find("RegCount=4\r\n[Reg1]\r\n"), std::string::npos);
+  EXPECT_NE(mergedText.find("[Reg4]\r\nRoot=HKCU\r\n"), std::string::npos);
+  const records::InstalledItems merged =
+      records::ItemsOf(records::ParseUninstallRecordText(mergedText), {});
   EXPECT_EQ(merged.files, (std::vector<std::string>{In("a.exe"), In("b.txt")}));
   EXPECT_EQ(Names(merged.values),
             (std::vector<std::string>{"HKCU \\Software\\Firma\\Produkt Pfad",

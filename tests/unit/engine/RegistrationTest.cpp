@@ -139,7 +139,8 @@ TEST_F(WebUpdate, TakesTheNumberAfterSetupCountAndFillsItsEntry) {
   };
   for (const auto& [name, value] : values)
     EXPECT_EQ(sim.RegString(RegRoot::LocalMachine, entry, name), value) << name;
-  EXPECT_EQ(run->log.Lines(), (std::vector<std::string>{"[Marrowlink]", "ProgramID=PRD-21"}));
+  EXPECT_EQ(LoggedLines(run->record),
+            (std::vector<std::string>{"[Marrowlink]", "ProgramID=PRD-21"}));
 }
 
 TEST_F(WebUpdate, ACounterThatIsMissingOrNoNumberStopsBeforeAnythingIsWritten) {
@@ -149,7 +150,7 @@ TEST_F(WebUpdate, ACounterThatIsMissingOrNoNumberStopsBeforeAnythingIsWritten) {
       sim.PutRegString(RegRoot::LocalMachine, kWebUpdate, "SetupCount", counter);
     EXPECT_THROW(Register(""), core::EConvertError);
     EXPECT_FALSE(sim.RegKeyExists(RegRoot::LocalMachine, std::string(kWebUpdate) + "\\Program1"));
-    EXPECT_TRUE(run->log.Lines().empty());
+    EXPECT_TRUE(LoggedLines(run->record).empty());
   }
   sim.PutRegDWord(RegRoot::LocalMachine, kWebUpdate, "SetupCount", 4);
   EXPECT_THROW(Register(""), engine::ERegistryError) << "a counter of another type";

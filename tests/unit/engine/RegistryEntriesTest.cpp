@@ -134,18 +134,18 @@ TEST_F(RegistryEntries, SectionEntriesAreLoggedAsWrittenBeforeEachIsMade) {
              "Title=Pfad", "[Reg2]", "Root=HKCU", "Key=Software\\Firma", "Title=Anzahl"}},
        }) {
     SetupInf(std::string("[Settings]\r\n") + c.sections);
-    run.log.Clear();
+    run.record = {};
     engine::WriteRegistryEntries(run);
-    EXPECT_EQ(run.log.Lines(), c.logged) << c.sections;
+    EXPECT_EQ(LoggedLines(run.record), c.logged) << c.sections;
   }
   EXPECT_EQ(sim.RegString(RegRoot::LocalMachine, "", ""), "") << "the defaults write at the root";
   EXPECT_EQ(sim.RegString(RegRoot::CurrentUser, "Software\\Firma\\Produkt", "Pfad"), "C:\\Ziel\\");
   EXPECT_EQ(sim.RegBinary(RegRoot::CurrentUser, "Software\\Firma", "Anzahl"), Bytes(30000));
 
   SetupInf("[Settings]\r\n[Registry]\r\nRegCount=zwei\r\n");
-  run.log.Clear();
+  run.record = {};
   EXPECT_THROW(engine::WriteRegistryEntries(run), core::EConvertError);
-  EXPECT_TRUE(run.log.Lines().empty());
+  EXPECT_TRUE(LoggedLines(run.record).empty());
 }
 
 }  // namespace

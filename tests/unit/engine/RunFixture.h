@@ -19,6 +19,7 @@
 #include "engine/InstallRun.h"
 #include "engine/Installation.h"
 #include "platform/sim/SimPlatform.h"
+#include "records/UninstallRecord.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/unit/archive/RealUnpackLibrary.h"
 #include "tests/unit/engine/RecordingView.h"
@@ -27,6 +28,24 @@ namespace engine_test {
 
 inline constexpr const char* kShellFolders =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+/// The lines the registry region and the shortcut phase put into
+/// Uninstall.inf, as the record of a run that went through no other phase
+/// gives them: those between its [ExtraDir] count and [ProgramPath].
+inline std::vector<std::string> LoggedLines(const records::UninstallRecord& record) {
+  std::vector<std::string> lines;
+  std::istringstream text(records::UninstallRecordText(record));
+  bool logged = false;
+  for (std::string line; std::getline(text, line);) {
+    line.pop_back();
+    if (line == "[ProgramPath]")
+      break;
+    if (logged)
+      lines.push_back(line);
+    logged = logged || line.starts_with("DirCount=");
+  }
+  return lines;
+}
 
 inline std::string PayloadBytes(const std::string& name) {
   std::ifstream in(std::string(PAYLOAD_FIXTURES_DIR) + "/" + name, std::ios::binary);

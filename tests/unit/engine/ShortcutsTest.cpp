@@ -33,7 +33,7 @@ class Shortcuts : public RunFixture {
     engine::RunContext run(sim.platform(), Settings(), zip, view, stop.get_token());
     run.windowsDir = "C:\\Windows";
     engine::CreateShortcuts(run);
-    return run.log.Lines();
+    return LoggedLines(run.record);
   }
   std::optional<platform::Shortcut> Read(const std::string& windowsPath) {
     return testing_support::ReadWithLnkinfo(sim.HostPath(windowsPath));
@@ -125,7 +125,7 @@ TEST_F(Shortcuts, CountsAndSkipsAsTheChoicesOfTheProgramFolderPageSay) {
     engine::RunContext run(sim.platform(), Settings(), zip, view, stop.get_token());
     run.windowsDir = "C:\\Windows";
     engine::CreateShortcuts(run);
-    EXPECT_EQ(run.log.Lines(), c.log);
+    EXPECT_EQ(LoggedLines(run.record), c.log);
     EXPECT_EQ(sim.platform().files.DirectoryExists(programs + "\\Firma"), c.folderMade);
   }
 }

@@ -8,11 +8,11 @@
 #include "platform/sim/SimPlatform.h"
 #include "records/Journal.h"
 #include "records/RegistryRoots.h"
+#include "records/TrustedCopies.h"
 #include "records/UnfinishedRuns.h"
 #include "tests/support/ExampleUninstallInf.h"
 #include "uninstall/RemovalPlan.h"
 #include "uninstall/UninstallProgram.h"
-#include "uninstall/UninstallRecord.h"
 
 namespace uninstall {
 namespace {
@@ -196,7 +196,9 @@ class Uninstaller : public testing::Test {
 };
 
 TEST_F(Uninstaller, ThePlanUndoesTheExampleRunInReverseOrder) {
-  const UninstallRecord record = ReadUninstallRecord(sim_.platform(), kTrustedInf, kTrustedList);
+  // kTrustedInf and kTrustedList.
+  const records::InstalledItems record =
+      records::ReadTrustedCopies(sim_.platform(), "C:\\Windows", "Produkt").value();
   EXPECT_EQ(record.ProductTitle(), "Produkt 2.1");
   EXPECT_EQ(record.files, (std::vector<std::string>{std::string(kMain) + "\\produkt.exe",
                                                     std::string(kMain) + "\\liesmich.txt"}))
