@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Convert.h"
+#include "records/NameFolding.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ namespace {
 
 // A path as Windows compares it: without regard to case, either slash.
 std::string Folded(std::string_view path) {
-  std::string folded = core::UpperAscii(path);
+  std::string folded = records::FoldName(path);
   std::replace(folded.begin(), folded.end(), '/', '\\');
   return folded;
 }

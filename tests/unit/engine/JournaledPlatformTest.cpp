@@ -105,5 +105,27 @@ TEST(JournaledFiles, EachChangeFollowsItsRecordOnTheDisk) {
   EXPECT_EQ(checked.unannounced, std::vector<std::string>{});
 }
 
+// A file the run made is its own under any spelling Windows takes for the
+// same name, umlauts included: deleting it takes nothing of the user's, so
+// it is not kept as a backup.
+TEST(JournaledFiles, TheRunsOwnFileIsKnownUnderEverySpelling) {
+  platform::sim::SimPlatform sim;
+  ASSERT_TRUE(sim.platform().files.CreateDirectory("C:\\Ziel"));
+  ASSERT_TRUE(sim.platform().files.CreateDirectory(kWork));
+  records::Journal journal(sim.platform().files);
+  ASSERT_TRUE(journal.Open(kWork));
+  engine::JournaledFiles files(sim.platform().files, journal);
+  files.SetWorkFolder(kWork);
+
+  EXPECT_TRUE(files.WriteFile("C:\\Ziel\\Grüße.txt", "eins"));
+  EXPECT_TRUE(files.DeleteFile("C:\\ZIEL\\GRÜßE.TXT"));
+
+  EXPECT_FALSE(sim.platform().files.FileExists("C:\\Ziel\\Grüße.txt"));
+  for (const records::JournalRecord& record :
+       records::ReadJournal(sim.FlushedContent(kJournal).value_or(""))) {
+    EXPECT_NE(record.kind, records::JournalKind::FileReplaced) << record.path;
+  }
+}
+
 }  // namespace
 }  // namespace engine_test
