@@ -40,10 +40,11 @@ void PlaceFiles(core::InstallView& view, InstallPhases& phases, Step step) {
                     "Datei " + Quoted(phases.FileEntry(n)) + " wird extrahiert...");
     step([&] { phases.ExtractFile(n); });
     view.ShowStatus("Setup kopiert Dateien...", "Verzeichnisse aktualisieren...");
-    step([&] { phases.UpdateDirectories(n); });
+    std::string destination;
+    step([&] { destination = phases.UpdateDirectories(n); });
     view.ShowStatus("Setup kopiert Dateien...",
-                    "Datei " + Quoted(phases.FileDestination(n)) + " wird kopiert...");
-    step([&] { phases.CopyFile(n); });
+                    "Datei " + Quoted(destination) + " wird kopiert...");
+    step([&] { phases.CopyFile(n, destination); });
     view.ShowStatus("Setup entfernt temporäre Dateien...",
                     "Datei " + Quoted(std::to_string(n)) + " wird entfernt...");
     step([&] { phases.RemoveTemporaryFile(n); });

@@ -259,16 +259,12 @@ void Installation::ExtractFile(int n) {
   placement_.Extract(n);
 }
 
-void Installation::UpdateDirectories(int n) {
-  placement_.PrepareDestination(n);
+std::string Installation::UpdateDirectories(int n) {
+  return placement_.PrepareDestination(n);
 }
 
-std::string Installation::FileDestination(int) {
-  return placement_.Destination();
-}
-
-void Installation::CopyFile(int n) {
-  placement_.Copy(n);
+void Installation::CopyFile(int n, const std::string& destination) {
+  placement_.Copy(n, destination);
 }
 
 void Installation::RemoveTemporaryFile(int n) {
