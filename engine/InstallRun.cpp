@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Convert.h"
-
 namespace engine {
 
 namespace {
@@ -93,8 +91,6 @@ void Run(RunSettings& settings, core::InstallView& view, InstallPhases& phases,
     phase();
     checkNotStopped();
   };
-
-  settings.TargetDir = core::TrimRight(settings.TargetDir);
 
   view.SetupBar(30, 0, core::BarDirection::LeftToRight, core::BarColorStyle::TwoColors);
   view.EnableAnimation(true);

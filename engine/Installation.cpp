@@ -85,8 +85,9 @@ void Installation::Prepare() {
 EarlierPlace Installation::Earlier() {
   if (!run_.earlier)
     return EarlierPlace::None;
-  return core::SameFolder(run_.earlier->dir, run_.settings.TargetDir) ? EarlierPlace::SameFolder
-                                                                      : EarlierPlace::OtherFolder;
+  return core::SameFolder(run_.earlier->dir, run_.settings.TargetDir.Path())
+             ? EarlierPlace::SameFolder
+             : EarlierPlace::OtherFolder;
 }
 
 void Installation::RemoveEarlierInstallation() {
@@ -236,7 +237,7 @@ void Installation::WriteLogHeader() {
   record.version = control.ReadString("Settings", "Version", "");
   record.standardReg = run_.settings.StandardReg;
   record.marrowlink = run_.settings.Marrowlink;
-  record.mainDir = run_.settings.TargetDir;
+  record.mainDir = run_.settings.TargetDir.Path();
 }
 
 void Installation::CreateTargetDirectory() {
@@ -317,14 +318,14 @@ void Installation::SaveUninstallLog() {
       throw EInstallError("Die Datei \"" + path + "\" kann nicht erstellt werden");
   };
   const std::string record = records::WriteUninstallRecord(run_.record, run_.platform.system);
-  write(run_.settings.TargetDir + "\\Uninstall.inf", record);
+  write(run_.settings.TargetDir.Path() + "\\Uninstall.inf", record);
   // Beside it, for the uninstaller: the folders this run made, so that it
   // removes them too when they are empty (the company folder above the
   // target directory, say). Uninstall.inf itself keeps its lines.
   const std::vector<std::string>& createdFolders =
       createdFolders_ ? *createdFolders_ : journal_.CreatedFolders();
   const std::string created = records::WriteCreatedFolders(createdFolders);
-  write(run_.settings.TargetDir + "\\" + std::string(records::kCreatedFoldersFile), created);
+  write(run_.settings.TargetDir.Path() + "\\" + std::string(records::kCreatedFoldersFile), created);
   uninstaller_.KeepRecords(record, created);
 }
 

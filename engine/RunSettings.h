@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/SetupState.h"
+#include "core/TargetDirectory.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ struct RunSettings {
   std::string Company;
   std::string UserName;
   std::string UserCompany;
-  std::string TargetDir;
+  core::TargetDirectory TargetDir;
   std::string ProgramFolder;
   bool NoShortcuts = false;
   bool RebootRequired = false;
