@@ -57,7 +57,7 @@ void Session::BeginRun() {
   running_ = true;
   // Started stays when an error ends the run (exit code 4).
   state_.Outcome = core::RunOutcome::Started;
-  settings_ = engine::SnapshotOf(state_);
+  settings_ = engine::SnapshotOf(state_, startup_.Earlier());
   // The pages show the target directory as the run uses it from now on.
   state_.TargetDir = settings_.TargetDir.Path();
   if (!unattended_) {

@@ -68,8 +68,7 @@ void Installation::Prepare() {
   run_.archiveDir = run_.setupDir;
   // Only an installation whose record the run can trust is taken over or
   // removed.
-  std::optional<EarlierInstallation> earlier =
-      FindEarlierInstallation(base_, run_.control.ReadString("Settings", "AppName", ""));
+  std::optional<EarlierInstallation> earlier = run_.settings.Earlier;
   if (earlier && earlier->record) {
     const InstalledItems& record = *earlier->record;
     if (record.marrowlink && record.programId) {

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-RunSettings SnapshotOf(const core::SetupState& state) {
+RunSettings SnapshotOf(const core::SetupState& state, std::optional<EarlierInstallation> earlier) {
   return {
       .ProductTitle = state.ProductTitle,
       .Company = state.Company,
@@ -19,6 +19,7 @@ RunSettings SnapshotOf(const core::SetupState& state) {
       .StandardReg = state.StandardReg,
       .Marrowlink = state.Marrowlink,
       .RemoveObsolete = state.RemoveObsolete,
+      .Earlier = std::move(earlier),
   };
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/SetupState.h"
 #include "core/TargetDirectory.h"
+#include "engine/EarlierInstallation.h"
 
 namespace engine {
 
@@ -28,12 +29,16 @@ struct RunSettings {
   bool StandardReg = false;
   bool Marrowlink = false;
   bool RemoveObsolete = false;
+  /// The installation of this product that start-up found; the run takes
+  /// it over or removes it when its record is the run's trusted copy.
+  std::optional<EarlierInstallation> Earlier;
 
   /// The program folder as the summary page shows it.
   std::string ProgramFolderLine() const { return NoShortcuts ? "(kein)" : ProgramFolder; }
 };
 
-/// The run's settings as SetupState holds them now.
-RunSettings SnapshotOf(const core::SetupState& state);
+/// The run's settings as SetupState holds them now, with the installation
+/// start-up found.
+RunSettings SnapshotOf(const core::SetupState& state, std::optional<EarlierInstallation> earlier);
 
 }  // namespace engine
