@@ -29,14 +29,14 @@ constexpr core::WindowId kHeaderPictureWindows[] = {
 
 }  // namespace
 
-bool HoldSingleInstance(platform::Platform& platform, core::SetupState& state) {
+bool HoldSingleInstance(platform::Platform& platform, core::Ending& ending) {
   if (platform.system.HoldLock(records::kSingleInstanceLock))
     return true;
   platform.dialogs.MessageBox("Setup",
                               "Setup wird bereits ausgeführt.\rBitte warten Sie, bis das "
                               "laufende Setup beendet ist, und starten Sie es dann erneut.",
                               platform::MsgButtons::Ok, platform::MsgIcon::Information);
-  state.Outcome = core::RunOutcome::AlreadyRunning;
+  ending.Outcome = core::RunOutcome::AlreadyRunning;
   return false;
 }
 

@@ -21,12 +21,12 @@ core::WindowId FirstPage(const std::vector<std::string>& arguments);
 /// Takes the lock of the running Setup.exe. When another one holds it, tells
 /// the user, notes the outcome and returns false: the program then ends
 /// without showing a window.
-bool HoldSingleInstance(platform::Platform& platform, core::SetupState& state);
+bool HoldSingleInstance(platform::Platform& platform, core::Ending& ending);
 
 /// Whether the start-up form may close: only once something has ended the
 /// program by setting ExitState.
-inline bool MayCloseMainWindow(const core::SetupState& state) {
-  return state.ExitState != 0;
+inline bool MayCloseMainWindow(const core::Ending& ending) {
+  return ending.ExitState != 0;
 }
 
 /// The start-up sequence of the start-up form: checks for Setup.inf, reads
