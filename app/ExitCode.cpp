@@ -2,9 +2,9 @@
 
 namespace app {
 
-int ExitCodeOf(const core::SetupState& state) {
+int ExitCodeOf(const core::Ending& ending) {
   using core::RunOutcome;
-  switch (state.Outcome) {
+  switch (ending.Outcome) {
     case RunOutcome::NotStarted:
       return kExitCancelled;
     case RunOutcome::ControlFileMissing:

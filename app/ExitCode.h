@@ -20,6 +20,6 @@ enum ExitCode : int {
 };
 
 /// The exit code for how far the program got.
-int ExitCodeOf(const core::SetupState& state);
+int ExitCodeOf(const core::Ending& ending);
 
 }  // namespace app

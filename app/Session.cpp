@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/ExitCode.h"
-#include "core/Convert.h"
 #include "engine/Installation.h"
 #include "records/UnfinishedRuns.h"
 #include "records/UninstallRecord.h"
@@ -58,14 +57,13 @@ void Session::BeginRun() {
   running_ = true;
   // Started stays when an error ends the run (exit code 4).
   state_.Outcome = core::RunOutcome::Started;
-  // The run uses the target directory without trailing blanks, and so do
-  // the pages from now on.
-  state_.TargetDir = core::TrimRight(state_.TargetDir);
+  settings_ = engine::SnapshotOf(state_, startup_.Earlier());
+  // The pages show the target directory as the run uses it from now on.
+  state_.TargetDir = settings_.TargetDir.Path();
   if (!unattended_) {
     ui_.SetText(core::WindowId::Schritt7, "Label10", state_.TargetDir);
     ui_.SetText(core::WindowId::Schritt4, "Edit1", state_.TargetDir);
   }
-  settings_ = engine::SnapshotOf(state_);
 }
 
 void Session::StartRun() {

@@ -49,7 +49,7 @@ SilentOptions ReadSilentOptions(const std::vector<std::string>& arguments) {
     if (core::SameTextIgnoreCase(argument, "/silent"))
       options.silent = true;
     else if (auto dir = ValueOf(argument, "/dir="))
-      options.dir = core::TrimRight(*dir);
+      options.dir = *dir;
     else if (auto group = ValueOf(argument, "/group="))
       options.group = *group;
   }
@@ -73,18 +73,19 @@ std::optional<std::string> QuietShell::BrowseForFolder(std::string_view prompt) 
 
 void ProposeUnattendedValues(platform::Platform& platform, core::SetupState& state,
                              const SilentOptions& options, std::string_view programFilesDir) {
+  core::TargetDirectory target;
   if (options.dir) {
-    state.TargetDir = *options.dir;
+    target = *options.dir;
   } else if (state.Installed) {
     // An update goes where the product is.
-    state.TargetDir = state.Installed->Dir;
+    target = state.Installed->Dir;
   } else {
-    state.TargetDir = wizard::BuildTargetPath(programFilesDir, state.Company, state.ProductTitle,
-                                              [&platform](std::string_view dir) {
-                                                return platform.files.DirectoryExists(dir);
-                                              })
-                          .value_or("");
+    target = wizard::BuildTargetPath(
+                 programFilesDir, state.Company, state.ProductTitle,
+                 [&platform](std::string_view dir) { return platform.files.DirectoryExists(dir); })
+                 .value_or("");
   }
+  state.TargetDir = target.Path();
   if (options.group)
     state.ProgramFolder = *options.group;
   state.NoShortcuts = false;
@@ -92,7 +93,6 @@ void ProposeUnattendedValues(platform::Platform& platform, core::SetupState& sta
 
 std::string WriteUnattendedLog(platform::Platform& platform, const core::SetupState& state,
                                const std::vector<std::string>& notes, int exitCode) {
-  const std::string target = core::TrimRight(state.TargetDir);
   const std::string temporary = platform.files.TempDirectory() + "Tessarwolden-Setup.log";
   // UTF-8 with its byte-order mark, so that every editor shows the umlauts.
   std::string text(records::kUnattendedLogStart);
@@ -104,8 +104,8 @@ std::string WriteUnattendedLog(platform::Platform& platform, const core::SetupSt
   text += "Ergebnis: " + std::to_string(exitCode) + "\r\n";
   // Into the target directory when it is there and takes it, else into the
   // folder for temporary files.
-  if (!target.empty() && platform.files.DirectoryExists(target)) {
-    const std::string path = target + "\\" + std::string(records::kUnattendedLogName);
+  if (!state.TargetDir.empty() && platform.files.DirectoryExists(state.TargetDir)) {
+    const std::string path = state.TargetDir + "\\" + std::string(records::kUnattendedLogName);
     if (WriteWhole(platform.files, path, text))
       return path;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SetupState.h"
+#include "core/TargetDirectory.h"
 #include "platform/ForwardingShell.h"
 #include "platform/Platform.h"
 
@@ -16,7 +17,7 @@ namespace app {
 /// program folder. Other arguments keep their meaning.
 struct SilentOptions {
   bool silent = false;
-  std::optional<std::string> dir;
+  std::optional<core::TargetDirectory> dir;
   std::optional<std::string> group;
 };
 

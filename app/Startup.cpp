@@ -29,14 +29,14 @@ constexpr core::WindowId kHeaderPictureWindows[] = {
 
 }  // namespace
 
-bool HoldSingleInstance(platform::Platform& platform, core::SetupState& state) {
+bool HoldSingleInstance(platform::Platform& platform, core::Ending& ending) {
   if (platform.system.HoldLock(records::kSingleInstanceLock))
     return true;
   platform.dialogs.MessageBox("Setup",
                               "Setup wird bereits ausgeführt.\rBitte warten Sie, bis das "
                               "laufende Setup beendet ist, und starten Sie es dann erneut.",
                               platform::MsgButtons::Ok, platform::MsgIcon::Information);
-  state.Outcome = core::RunOutcome::AlreadyRunning;
+  ending.Outcome = core::RunOutcome::AlreadyRunning;
   return false;
 }
 
@@ -185,18 +185,18 @@ bool Startup::Run() {
 }
 
 void Startup::FindInstalled(const std::string& appName, const std::string& programsDir) {
-  std::optional<engine::EarlierInstallation> earlier =
-      engine::FindEarlierInstallation(platform_, appName);
-  if (!earlier)
+  earlier_ = engine::FindEarlierInstallation(platform_, appName);
+  if (!earlier_)
     return;
-  state_.Installed = core::InstalledProduct{earlier->dir, earlier->version, earlier->Title(appName),
-                                            earlier->record.has_value()};
+  const engine::EarlierInstallation& earlier = *earlier_;
+  state_.Installed = core::InstalledProduct{earlier.dir, earlier.version, earlier.Title(appName),
+                                            earlier.record.has_value()};
   // The tree shows where the product is; page 4 proposes that folder.
-  ui_.OpenTreePath(earlier->dir);
-  if (!earlier->record || programsDir.empty())
+  ui_.OpenTreePath(earlier.dir);
+  if (!earlier.record || programsDir.empty())
     return;
   // Page 6 proposes the program folder it has, when it has one.
-  const std::string& path = earlier->record->programPath;
+  const std::string& path = earlier.record->programPath;
   const std::string programs = programsDir + "\\";
   if (path.size() > programs.size() &&
       records::SameName(path.substr(0, programs.size()), programs) &&

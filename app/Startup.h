@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/IniReader.h"
 #include "core/SetupState.h"
 #include "core/Ui.h"
+#include "engine/EarlierInstallation.h"
 #include "platform/Platform.h"
 
 namespace app {
@@ -19,12 +21,12 @@ core::WindowId FirstPage(const std::vector<std::string>& arguments);
 /// Takes the lock of the running Setup.exe. When another one holds it, tells
 /// the user, notes the outcome and returns false: the program then ends
 /// without showing a window.
-bool HoldSingleInstance(platform::Platform& platform, core::SetupState& state);
+bool HoldSingleInstance(platform::Platform& platform, core::Ending& ending);
 
 /// Whether the start-up form may close: only once something has ended the
 /// program by setting ExitState.
-inline bool MayCloseMainWindow(const core::SetupState& state) {
-  return state.ExitState != 0;
+inline bool MayCloseMainWindow(const core::Ending& ending) {
+  return ending.ExitState != 0;
 }
 
 /// The start-up sequence of the start-up form: checks for Setup.inf, reads
@@ -47,6 +49,9 @@ class Startup {
   /// The program files folder the registry named, as start-up opened it in
   /// the tree of the target directory page.
   const std::string& ProgramFilesDir() const { return programFilesDir_; }
+  /// The installation of the product that the machine held at start-up,
+  /// which the run takes over or removes; nullopt when there was none.
+  const std::optional<engine::EarlierInstallation>& Earlier() const { return earlier_; }
 
  private:
   void RecoverUnfinishedRuns();
@@ -78,6 +83,7 @@ class Startup {
   // shows its subfolders when the registry names no programs folder.
   std::string startDirectory_;
   std::string programFilesDir_;
+  std::optional<engine::EarlierInstallation> earlier_;
 };
 
 }  // namespace app

@@ -107,7 +107,7 @@ int InstallWithProgram(const fs::path& payload) {
   }
   state.TargetDir = kTargetDir;
   state.ProgramFolder = "Bench";
-  engine::RunSettings settings = engine::SnapshotOf(state);
+  engine::RunSettings settings = engine::SnapshotOf(state, startup.Earlier());
   engine::Installation phases(sim.platform(), settings, zip, view, {});
   const engine::RunEnd end =
       engine::RunInstallation(settings, view, phases, sim.platform().dialogs, {}).end;

@@ -34,17 +34,16 @@ struct InstalledProduct {
   bool Recorded = false;
 };
 
-/// What the whole process knows about this setup: filled by start-up from
-/// Setup.inf and the registry, by the pages from the user's input, and read by
-/// the installation run and the completion pages. One instance lives as long
-/// as the program; everything touches it on the GUI thread only.
-struct SetupState {
+/// What Setup.inf and the machine say about this setup, as start-up reads
+/// them; the pages and the run only read them.
+struct SetupSettings {
   std::string ProductTitle;
   std::string Company;
-  int32_t ExitState = 0;
   bool RebootRequired = false;
   bool SplitPayload = false;
   int32_t SplitFileCount = 0;
+  /// Also turned on after a run whose registry entries failed: the uninstall
+  /// shortcut is then the way left to remove the program.
   bool CreateUninstallShortcut = false;
   bool ExtendedUninstall = false;
   bool StandardReg = false;
@@ -57,16 +56,32 @@ struct SetupState {
   std::optional<InstalledProduct> Installed;
   bool LicensePage = false;
   bool InformationPage = false;
+};
+
+/// What the user chose on the pages, or the command line of an unattended
+/// run; start-up's proposals until then.
+struct UserChoices {
   std::string UserName;
   std::string UserCompany;
   std::string TargetDir;
   std::string ProgramFolder;
   bool NoShortcuts = false;
-  bool CancelRequested = false;
-  RunOutcome Outcome = RunOutcome::NotStarted;
 
   /// The program folder as the summary page shows it.
   std::string ProgramFolderLine() const { return NoShortcuts ? "(kein)" : ProgramFolder; }
 };
+
+/// How the program ends: what ended it and what its exit code tells.
+struct Ending {
+  int32_t ExitState = 0;
+  bool CancelRequested = false;
+  RunOutcome Outcome = RunOutcome::NotStarted;
+};
+
+/// What the whole process knows about this setup: the settings start-up
+/// reads, the user's choices and how the program ends. One instance lives as
+/// long as the program; everything touches it on the GUI thread only. A part
+/// that needs one of the three takes only that one.
+struct SetupState : SetupSettings, UserChoices, Ending {};
 
 }  // namespace core

@@ -24,7 +24,7 @@ bool ForceDirectories(platform::Files& files, std::string_view path) {
 }
 
 void CreateTargetDirectory(RunContext& run) {
-  ForceDirectories(run.platform.files, core::TrimRight(run.settings.TargetDir));
+  ForceDirectories(run.platform.files, run.settings.TargetDir.Path());
 }
 
 void CreateExtraDirectories(RunContext& run) {
@@ -36,7 +36,7 @@ void CreateExtraDirectories(RunContext& run) {
     const std::string folder =
         run.control.ReadString("Directories", "Folder" + std::to_string(n), "1");
     run.view.SetDetail("Verzeichnisbaum \"" + folder + "\" wird erstellt...");
-    const std::string path = run.settings.TargetDir + folder;
+    const std::string path = run.settings.TargetDir.Path() + folder;
     ForceDirectories(run.platform.files, path);
     run.record.dirs.push_back({n, path});
   }

@@ -1,9 +1,9 @@
 #pragma once
 
 // An installation of the same product (the same AppName) that is on the
-// machine before the run: found at start-up for the pages' proposals, and
-// again by the run, which installs over it in its folder or removes it
-// first when the user chose another folder.
+// machine before the run: found once at start-up, for the pages' proposals
+// and for the run, which installs over it in its folder or removes it first
+// when the user chose another folder.
 
 #include <optional>
 #include <string>

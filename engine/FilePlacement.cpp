@@ -72,8 +72,7 @@ void FilePlacement::CheckFreeSpace(int count) {
 }
 
 std::string FilePlacement::Entry(int n) {
-  value_ = list_.Destination(n);
-  return value_;
+  return list_.Destination(n);
 }
 
 void FilePlacement::Extract(int n) {
@@ -85,24 +84,25 @@ void FilePlacement::Extract(int n) {
   // A file the run cannot place is an error, never a success with a file
   // missing; a stop is no error (the run ends at its next step).
   if (!run_.Ended() && !run_.platform.files.FileExists(Temporary(n))) {
-    throw EInstallError("Die Datei \"" + value_ +
+    throw EInstallError("Die Datei \"" + list_.Destination(n) +
                         "\" kann nicht entpackt werden: " + Reason(run_.zip.LastErrorNumber()));
   }
 }
 
-void FilePlacement::PrepareDestination(int n) {
-  const std::string full = run_.placeholders.Resolve(value_);
+std::string FilePlacement::PrepareDestination(int n) {
+  const std::string value = list_.Destination(n);
+  const std::string folder = FolderPart(run_.placeholders.Resolve(value));
+  const std::string destination = folder + NamePart(value);
   ++extraCount_;
-  folder_ = FolderPart(full);
-  name_ = NamePart(value_);
-  run_.record.files.push_back({n, Destination()});
-  run_.record.extraFiles.push_back({extraCount_, Destination()});
-  ForceDirectories(run_.platform.files, folder_);
+  run_.record.files.push_back({n, destination});
+  run_.record.extraFiles.push_back({extraCount_, destination});
+  ForceDirectories(run_.platform.files, folder);
+  return destination;
 }
 
-void FilePlacement::Copy(int n) {
-  if (!run_.platform.files.CopyFile(Temporary(n), Destination(), false))
-    throw EInstallError("Die Datei \"" + Destination() + "\" kann nicht geschrieben werden");
+void FilePlacement::Copy(int n, const std::string& destination) {
+  if (!run_.platform.files.CopyFile(Temporary(n), destination, false))
+    throw EInstallError("Die Datei \"" + destination + "\" kann nicht geschrieben werden");
   if (const auto size = sizes_.find(std::to_string(n)); size != sizes_.end())
     run_.placedBytes += size->second;
 }

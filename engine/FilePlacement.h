@@ -24,14 +24,15 @@ class FilePlacement {
   /// Extracts file `n` into the work folder; raises EInstallError when the
   /// archive cannot give it (missing, damaged, no room to write it).
   void Extract(int n);
-  /// Resolves the destination of file `n`, records it and creates its folder.
-  void PrepareDestination(int n);
-  /// The full path file `n` is copied to.
-  std::string Destination() const { return folder_ + name_; }
-  /// Copies file `n` over whatever is at its destination and adds its size
-  /// to the run's placed bytes; raises EInstallError when the copy fails (a
+  /// Resolves the destination of file `n`, records it and creates its
+  /// folder; returns the full path the file is to be copied to. Called in
+  /// the order of the files: a destination without a placeholder goes below
+  /// the one before it.
+  std::string PrepareDestination(int n);
+  /// Copies file `n` over whatever is at `destination` and adds its size to
+  /// the run's placed bytes; raises EInstallError when the copy fails (a
   /// read-only or locked file, a missing folder, a full drive).
-  void Copy(int n);
+  void Copy(int n, const std::string& destination);
   void RemoveTemporary(int n);
   /// Deletes the numbered file of an item the run did not finish.
   void RemoveLeftover();
@@ -49,9 +50,6 @@ class FilePlacement {
   RunContext& run_;
   PayloadList& list_;
   int extraCount_ = 0;
-  std::string value_;
-  std::string folder_;
-  std::string name_;
   std::optional<int> pending_;
   // The uncompressed size of every numbered entry of the payload.
   std::unordered_map<std::string, uint64_t> sizes_;

@@ -45,10 +45,11 @@ class InstallPhases {
   /// The archive entry of file `n` (1-based).
   virtual std::string FileEntry(int n) = 0;
   virtual void ExtractFile(int n) = 0;
-  virtual void UpdateDirectories(int n) = 0;
-  /// Where file `n` goes.
-  virtual std::string FileDestination(int n) = 0;
-  virtual void CopyFile(int n) = 0;
+  /// Resolves where file `n` goes, records it for the uninstaller and
+  /// creates its folder; returns the full path of its destination.
+  virtual std::string UpdateDirectories(int n) = 0;
+  /// Copies file `n` to `destination`, as UpdateDirectories gave it.
+  virtual void CopyFile(int n, const std::string& destination) = 0;
   virtual void RemoveTemporaryFile(int n) = 0;
   /// Unpacks and runs the payload's system components, each awaited.
   virtual void RunSystemComponents() = 0;

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Convert.h"
-
 namespace engine {
 
 namespace {
@@ -40,10 +38,11 @@ void PlaceFiles(core::InstallView& view, InstallPhases& phases, Step step) {
                     "Datei " + Quoted(phases.FileEntry(n)) + " wird extrahiert...");
     step([&] { phases.ExtractFile(n); });
     view.ShowStatus("Setup kopiert Dateien...", "Verzeichnisse aktualisieren...");
-    step([&] { phases.UpdateDirectories(n); });
+    std::string destination;
+    step([&] { destination = phases.UpdateDirectories(n); });
     view.ShowStatus("Setup kopiert Dateien...",
-                    "Datei " + Quoted(phases.FileDestination(n)) + " wird kopiert...");
-    step([&] { phases.CopyFile(n); });
+                    "Datei " + Quoted(destination) + " wird kopiert...");
+    step([&] { phases.CopyFile(n, destination); });
     view.ShowStatus("Setup entfernt temporäre Dateien...",
                     "Datei " + Quoted(std::to_string(n)) + " wird entfernt...");
     step([&] { phases.RemoveTemporaryFile(n); });
@@ -92,8 +91,6 @@ void Run(RunSettings& settings, core::InstallView& view, InstallPhases& phases,
     phase();
     checkNotStopped();
   };
-
-  settings.TargetDir = core::TrimRight(settings.TargetDir);
 
   view.SetupBar(30, 0, core::BarDirection::LeftToRight, core::BarColorStyle::TwoColors);
   view.EnableAnimation(true);

@@ -68,8 +68,7 @@ void Installation::Prepare() {
   run_.archiveDir = run_.setupDir;
   // Only an installation whose record the run can trust is taken over or
   // removed.
-  std::optional<EarlierInstallation> earlier =
-      FindEarlierInstallation(base_, run_.control.ReadString("Settings", "AppName", ""));
+  std::optional<EarlierInstallation> earlier = run_.settings.Earlier;
   if (earlier && earlier->record) {
     const InstalledItems& record = *earlier->record;
     if (record.marrowlink && record.programId) {
@@ -85,8 +84,9 @@ void Installation::Prepare() {
 EarlierPlace Installation::Earlier() {
   if (!run_.earlier)
     return EarlierPlace::None;
-  return core::SameFolder(run_.earlier->dir, run_.settings.TargetDir) ? EarlierPlace::SameFolder
-                                                                      : EarlierPlace::OtherFolder;
+  return core::SameFolder(run_.earlier->dir, run_.settings.TargetDir.Path())
+             ? EarlierPlace::SameFolder
+             : EarlierPlace::OtherFolder;
 }
 
 void Installation::RemoveEarlierInstallation() {
@@ -236,7 +236,7 @@ void Installation::WriteLogHeader() {
   record.version = control.ReadString("Settings", "Version", "");
   record.standardReg = run_.settings.StandardReg;
   record.marrowlink = run_.settings.Marrowlink;
-  record.mainDir = run_.settings.TargetDir;
+  record.mainDir = run_.settings.TargetDir.Path();
 }
 
 void Installation::CreateTargetDirectory() {
@@ -259,16 +259,12 @@ void Installation::ExtractFile(int n) {
   placement_.Extract(n);
 }
 
-void Installation::UpdateDirectories(int n) {
-  placement_.PrepareDestination(n);
+std::string Installation::UpdateDirectories(int n) {
+  return placement_.PrepareDestination(n);
 }
 
-std::string Installation::FileDestination(int) {
-  return placement_.Destination();
-}
-
-void Installation::CopyFile(int n) {
-  placement_.Copy(n);
+void Installation::CopyFile(int n, const std::string& destination) {
+  placement_.Copy(n, destination);
 }
 
 void Installation::RemoveTemporaryFile(int n) {
@@ -321,14 +317,14 @@ void Installation::SaveUninstallLog() {
       throw EInstallError("Die Datei \"" + path + "\" kann nicht erstellt werden");
   };
   const std::string record = records::WriteUninstallRecord(run_.record, run_.platform.system);
-  write(run_.settings.TargetDir + "\\Uninstall.inf", record);
+  write(run_.settings.TargetDir.Path() + "\\Uninstall.inf", record);
   // Beside it, for the uninstaller: the folders this run made, so that it
   // removes them too when they are empty (the company folder above the
   // target directory, say). Uninstall.inf itself keeps its lines.
   const std::vector<std::string>& createdFolders =
       createdFolders_ ? *createdFolders_ : journal_.CreatedFolders();
   const std::string created = records::WriteCreatedFolders(createdFolders);
-  write(run_.settings.TargetDir + "\\" + std::string(records::kCreatedFoldersFile), created);
+  write(run_.settings.TargetDir.Path() + "\\" + std::string(records::kCreatedFoldersFile), created);
   uninstaller_.KeepRecords(record, created);
 }
 

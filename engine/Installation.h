@@ -37,9 +37,8 @@ class Installation : public InstallPhases {
   int BeginFiles() override;
   std::string FileEntry(int n) override;
   void ExtractFile(int n) override;
-  void UpdateDirectories(int n) override;
-  std::string FileDestination(int n) override;
-  void CopyFile(int n) override;
+  std::string UpdateDirectories(int n) override;
+  void CopyFile(int n, const std::string& destination) override;
   void RemoveTemporaryFile(int n) override;
   void RunSystemComponents() override;
   void PointAtPayload() override;

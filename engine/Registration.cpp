@@ -42,9 +42,10 @@ void RegisterAppsAndFeatures(RunContext& run, const std::string& keyPath,
   const std::unique_ptr<platform::RegistryKey> opened =
       run.platform.registry.CreateKey(platform::RegRoot::LocalMachine, keyPath);
   platform::RegistryKey& key = RequireKey(opened, keyPath);
-  const std::string command =
-      "\"" + Uninstaller(run).Path() + "\" \"" + run.settings.TargetDir + "\\Uninstall.inf\"";
-  RequireWritten(key.WriteString("InstallLocation", run.settings.TargetDir), "InstallLocation");
+  const std::string command = "\"" + Uninstaller(run).Path() + "\" \"" +
+                              run.settings.TargetDir.Path() + "\\Uninstall.inf\"";
+  RequireWritten(key.WriteString("InstallLocation", run.settings.TargetDir.Path()),
+                 "InstallLocation");
   RequireWritten(key.WriteDWord("EstimatedSize", InstalledKilobytes(run)), "EstimatedSize");
   RequireWritten(key.WriteString("InstallDate", run.platform.system.LocalDate()), "InstallDate");
   RequireWritten(key.WriteDWord("NoModify", 1), "NoModify");
@@ -92,7 +93,8 @@ void RegisterUninstall(RunContext& run, const std::string& displayIcon) {
   const std::string uninstall = std::string(kUninstallKeys) + appName;
   write(uninstall, "DisplayName", control.ReadString("UninstallInfo", "DisplayName", "1"));
   write(uninstall, "UninstallString",
-        "\"" + Uninstaller(run).Path() + "\" \"" + run.settings.TargetDir + "\\Uninstall.inf\"");
+        "\"" + Uninstaller(run).Path() + "\" \"" + run.settings.TargetDir.Path() +
+            "\\Uninstall.inf\"");
   std::vector<std::string> unwritten;
   if (displayIcon != "[Tessarwolden]") {
     write(uninstall, "DisplayIcon",
@@ -128,7 +130,7 @@ void RegisterWebUpdate(RunContext& run) {
       {"Asked", updateCount},
       {"CompanyName", control.ReadString("Marrowlink", "CompanyName", "")},
       {"CurrentVersion", control.ReadString("Marrowlink", "CurrentVersion", "")},
-      {"InstallPath", run.settings.TargetDir},
+      {"InstallPath", run.settings.TargetDir.Path()},
       {"ProgramName", control.ReadString("Marrowlink", "ProgramName", "")},
       {"ProgramPath", programPath},
       {"TitleDetectionString", control.ReadString("Marrowlink", "TitleDetectionString", "")},

@@ -59,8 +59,8 @@ struct RunContext {
   /// in the order of the file.
   records::UninstallRecord record;
   PlaceholderPaths placeholders;
-  /// The installation of this product on the machine when the run began,
-  /// when its record is the run's trusted copy; nullopt when there is none.
+  /// The installation of this product that start-up found, when its record
+  /// is the run's trusted copy; nullopt when there is none.
   std::optional<EarlierInstallation> earlier;
   /// Its web-update entry below HKEY_LOCAL_MACHINE, without leading
   /// backslash ("...\TW_UPD_WEB\Program<n>"), which the run's web-update

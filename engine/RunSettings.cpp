@@ -2,24 +2,16 @@
 
 namespace engine {
 
-RunSettings SnapshotOf(const core::SetupState& state) {
-  return {
-      .ProductTitle = state.ProductTitle,
-      .Company = state.Company,
-      .UserName = state.UserName,
-      .UserCompany = state.UserCompany,
-      .TargetDir = state.TargetDir,
-      .ProgramFolder = state.ProgramFolder,
-      .NoShortcuts = state.NoShortcuts,
-      .RebootRequired = state.RebootRequired,
-      .SplitPayload = state.SplitPayload,
-      .SplitFileCount = state.SplitFileCount,
-      .CreateUninstallShortcut = state.CreateUninstallShortcut,
-      .ExtendedUninstall = state.ExtendedUninstall,
-      .StandardReg = state.StandardReg,
-      .Marrowlink = state.Marrowlink,
-      .RemoveObsolete = state.RemoveObsolete,
-  };
+RunSettings SnapshotOf(const core::SetupState& state, std::optional<EarlierInstallation> earlier) {
+  RunSettings settings;
+  static_cast<core::SetupSettings&>(settings) = state;
+  settings.UserName = state.UserName;
+  settings.UserCompany = state.UserCompany;
+  settings.TargetDir = state.TargetDir;
+  settings.ProgramFolder = state.ProgramFolder;
+  settings.NoShortcuts = state.NoShortcuts;
+  settings.Earlier = std::move(earlier);
+  return settings;
 }
 
 }  // namespace engine

@@ -81,12 +81,12 @@ void CreateShortcuts(RunContext& run) {
 
   if (run.settings.CreateUninstallShortcut) {
     run.record.links.push_back({count + 1, std::nullopt});
-    Save(
-        run,
-        {"\"" + Uninstaller(run).Path() + "\"", "\"" + run.settings.TargetDir + "\\Uninstall.inf\"",
-         run.windowsDir, "Deinstallation (Tessarwolden)"},
-        folders.programs + "\\" + run.settings.ProgramFolderLine() + "\\" +
-            run.settings.ProductTitle + " deinstallieren.lnk");
+    Save(run,
+         {"\"" + Uninstaller(run).Path() + "\"",
+          "\"" + run.settings.TargetDir.Path() + "\\Uninstall.inf\"", run.windowsDir,
+          "Deinstallation (Tessarwolden)"},
+         folders.programs + "\\" + run.settings.ProgramFolderLine() + "\\" +
+             run.settings.ProductTitle + " deinstallieren.lnk");
   }
 }
 

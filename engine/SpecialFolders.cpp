@@ -135,7 +135,7 @@ std::optional<std::string> GetSpecialFolderPath(platform::Platform& platform,
     case records::PlaceholderFolder::Windows:
       return WithBackslash(platform.files.WindowsDirectory());
     case records::PlaceholderFolder::Selected:
-      return WithBackslash(settings.TargetDir);
+      return WithBackslash(settings.TargetDir.Path());
     case records::PlaceholderFolder::ProgramFiles:
       return WithBackslash(ProgramFilesDir(platform.registry));
     default:

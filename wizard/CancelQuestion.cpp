@@ -14,15 +14,15 @@ bool ConfirmCancel(platform::Dialogs& dialogs) {
                             platform::MsgIcon::Question) == platform::MsgAnswer::Yes;
 }
 
-void EndProgram(core::SetupState& state, core::Ui& ui) {
-  state.ExitState = -1;
+void EndProgram(core::Ending& ending, core::Ui& ui) {
+  ending.ExitState = -1;
   ui.Close(core::WindowId::Hauptprogramm);
 }
 
-bool AskCancel(platform::Dialogs& dialogs, core::SetupState& state, core::Ui& ui) {
+bool AskCancel(platform::Dialogs& dialogs, core::Ending& ending, core::Ui& ui) {
   if (!ConfirmCancel(dialogs))
     return false;
-  EndProgram(state, ui);
+  EndProgram(ending, ui);
   return true;
 }
 

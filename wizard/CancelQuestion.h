@@ -11,10 +11,10 @@ namespace wizard {
 bool ConfirmCancel(platform::Dialogs& dialogs);
 
 /// Ends the program: sets ExitState to -1 and closes the start-up form.
-void EndProgram(core::SetupState& state, core::Ui& ui);
+void EndProgram(core::Ending& ending, core::Ui& ui);
 
 /// The cancel question of the pages: Yes ends the program; No changes
 /// nothing. Returns whether it was Yes.
-bool AskCancel(platform::Dialogs& dialogs, core::SetupState& state, core::Ui& ui);
+bool AskCancel(platform::Dialogs& dialogs, core::Ending& ending, core::Ui& ui);
 
 }  // namespace wizard

@@ -6,14 +6,14 @@ namespace wizard {
 
 using core::WindowId;
 
-WindowId ForwardTarget(WindowId page, const core::SetupState& state) {
+WindowId ForwardTarget(WindowId page, const core::SetupSettings& settings) {
   switch (page) {
     case WindowId::Schritt1:
-      if (state.LicensePage)
+      if (settings.LicensePage)
         return WindowId::Schritt2;
-      return state.InformationPage ? WindowId::Schritt3 : WindowId::Schritt4;
+      return settings.InformationPage ? WindowId::Schritt3 : WindowId::Schritt4;
     case WindowId::Schritt2:
-      return state.InformationPage ? WindowId::Schritt3 : WindowId::Schritt4;
+      return settings.InformationPage ? WindowId::Schritt3 : WindowId::Schritt4;
     case WindowId::Schritt3:
       return WindowId::Schritt4;
     case WindowId::Schritt4:
@@ -29,16 +29,16 @@ WindowId ForwardTarget(WindowId page, const core::SetupState& state) {
   }
 }
 
-WindowId BackTarget(WindowId page, const core::SetupState& state) {
+WindowId BackTarget(WindowId page, const core::SetupSettings& settings) {
   switch (page) {
     case WindowId::Schritt2:
       return WindowId::Schritt1;
     case WindowId::Schritt3:
-      return state.LicensePage ? WindowId::Schritt2 : WindowId::Schritt1;
+      return settings.LicensePage ? WindowId::Schritt2 : WindowId::Schritt1;
     case WindowId::Schritt4:
-      if (state.InformationPage)
+      if (settings.InformationPage)
         return WindowId::Schritt3;
-      return state.LicensePage ? WindowId::Schritt2 : WindowId::Schritt1;
+      return settings.LicensePage ? WindowId::Schritt2 : WindowId::Schritt1;
     case WindowId::Schritt6:
       return WindowId::Schritt4;
     case WindowId::Schritt5:

@@ -42,9 +42,11 @@ class RecordingPhases : public engine::InstallPhases {
   }
   std::string FileEntry(int n) override { return "entry" + std::to_string(n); }
   void ExtractFile(int n) override { Do("ExtractFile " + std::to_string(n)); }
-  void UpdateDirectories(int n) override { Do("UpdateDirectories " + std::to_string(n)); }
-  std::string FileDestination(int n) override { return "C:\\Ziel\\datei" + std::to_string(n); }
-  void CopyFile(int n) override { Do("CopyFile " + std::to_string(n)); }
+  std::string UpdateDirectories(int n) override {
+    Do("UpdateDirectories " + std::to_string(n));
+    return "C:\\Ziel\\datei" + std::to_string(n);
+  }
+  void CopyFile(int n, const std::string&) override { Do("CopyFile " + std::to_string(n)); }
   void RemoveTemporaryFile(int n) override { Do("RemoveTemporaryFile " + std::to_string(n)); }
   void RunSystemComponents() override { Do("RunSystemComponents"); }
   void PointAtPayload() override { Do("PointAtPayload"); }

@@ -70,7 +70,7 @@ TEST_F(InstallationPhases, CleanUpTakesTheUninstallerFromThePayloadWhateverTheCo
   Payload("example.szp");
   sim.PutFile("C:\\Setup\\Anderes.zip", "kein Archiv");
   StartUp("C:\\Ziel");
-  settings = engine::SnapshotOf(state);
+  settings = engine::SnapshotOf(state, earlier);
   engine::Installation installation(sim.platform(), settings, zip, view, stop.get_token());
   installation.Prepare();
   installation.CreateTargetDirectory();
@@ -91,7 +91,7 @@ TEST_F(InstallationPhases, CleanUpTakesTheUninstallerFromThePayloadWhateverTheCo
 TEST_F(InstallationPhases, TheTargetDirectoryIsMadeWithoutTrailingBlanks) {
   SetupInf("[Settings]\r\n");
   StartUp("C:\\Programme\\Firma\\Demo 1.0  ");
-  settings = engine::SnapshotOf(state);
+  settings = engine::SnapshotOf(state, earlier);
   engine::Installation installation(sim.platform(), settings, zip, view, stop.get_token());
   installation.Prepare();
   installation.CreateTargetDirectory();

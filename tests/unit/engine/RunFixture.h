@@ -79,13 +79,14 @@ class RunFixture : public ::testing::Test {
     app::Startup startup(sim.platform(), state, ui,
                          [this](std::string_view dir) { zip.SetLibraryDir(dir); });
     ASSERT_TRUE(startup.Run());
+    earlier = startup.Earlier();
     state.TargetDir = std::move(targetDir);
     state.ProgramFolder = std::move(programFolder);
   }
 
   /// The run's settings as SetupState holds them now.
   engine::RunSettings& Settings() {
-    settings = engine::SnapshotOf(state);
+    settings = engine::SnapshotOf(state, earlier);
     return settings;
   }
 
@@ -160,6 +161,8 @@ class RunFixture : public ::testing::Test {
   Events events;
   RecordingView view{events};
   engine::RunSettings settings;
+  /// The installation start-up found, which the run is handed.
+  std::optional<engine::EarlierInstallation> earlier;
   std::stop_source stop;
   engine::RunResult result;
   std::optional<engine::Installation> phases;
