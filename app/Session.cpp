@@ -200,10 +200,10 @@ int Session::RunUnattended(const SilentOptions& options, QuietDialogs& notes) {
   if (startup_.Run()) {
     ProposeUnattendedValues(platform_, state_, options, startup_.ProgramFilesDir());
     std::optional<std::string> refused =
-        records::RefuseUnrecordable(platform_.system, "Das Zielverzeichnis", state_.TargetDir);
+        records::RefuseInstallPath(platform_.system, "Das Zielverzeichnis", state_.TargetDir);
     if (!refused && !state_.NoShortcuts) {
       refused =
-          records::RefuseUnrecordable(platform_.system, "Der Programmordner", state_.ProgramFolder);
+          records::RefuseInstallPath(platform_.system, "Der Programmordner", state_.ProgramFolder);
     }
     if (refused) {
       notes.Note("Fehler: " + *refused);

@@ -8,6 +8,7 @@
 #include "core/ProfileSnapshot.h"
 #include "records/NameFolding.h"
 #include "records/TrustedCopies.h"
+#include "records/WindowsNames.h"
 
 namespace records {
 
@@ -292,6 +293,23 @@ std::optional<std::string> RefuseUnrecordable(platform::System& system, std::str
          "\" enthält Zeichen, die Setup in der Deinstallationsdatei nicht festhalten kann; das "
          "Programm ließe sich dann nicht mehr entfernen. Bitte wählen Sie einen Namen ohne diese "
          "Zeichen.";
+}
+
+std::optional<std::string> RefuseUnremovable(std::string_view what, std::string_view path) {
+  const std::optional<NameFault> fault = FolderPathFault(core::TrimRight(path));
+  if (!fault)
+    return std::nullopt;
+  return std::string(what) + " \"" + std::string(path) + "\" ist nicht zulässig (" +
+         NameFaultText(*fault) +
+         "): Setup könnte das Programm dann nicht wieder entfernen. Bitte wählen Sie einen "
+         "anderen Namen.";
+}
+
+std::optional<std::string> RefuseInstallPath(platform::System& system, std::string_view what,
+                                             std::string_view path) {
+  if (std::optional<std::string> refused = RefuseUnrecordable(system, what, path))
+    return refused;
+  return RefuseUnremovable(what, path);
 }
 
 }  // namespace records

@@ -162,5 +162,16 @@ std::optional<std::string> RefuseIdentity(const InstalledItems& items);
 /// Zielverzeichnis"). nullopt when every character can be recorded.
 std::optional<std::string> RefuseUnrecordable(platform::System& system, std::string_view what,
                                               std::string_view path);
+/// Why `path` cannot be installed to, in German: a name in it that Windows
+/// takes for another or for none (a short name such as "PROGRA~1", a device,
+/// a name ending in a dot) would be recorded as it was typed, and the
+/// uninstaller acts on no path holding one, so the product could not be
+/// removed. Trailing blanks of the whole path are passed over: the run drops
+/// them. nullopt when every name is plain.
+std::optional<std::string> RefuseUnremovable(std::string_view what, std::string_view path);
+/// RefuseUnrecordable, then RefuseUnremovable: what a folder the user gives
+/// for the run must pass.
+std::optional<std::string> RefuseInstallPath(platform::System& system, std::string_view what,
+                                             std::string_view path);
 
 }  // namespace records

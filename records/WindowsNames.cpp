@@ -1,5 +1,6 @@
 #include "records/WindowsNames.h"
 
+#include <algorithm>
 #include <array>
 
 #include "records/NameFolding.h"
@@ -50,6 +51,29 @@ std::optional<char> ForbiddenCharacter(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || kReserved.find(c) != std::string_view::npos)
       return c;
+  }
+  return std::nullopt;
+}
+
+std::optional<NameFault> FolderPathFault(std::string_view path) {
+  // Backslashes before the first name (a network path) and after the last
+  // (the folder as a user often types it) stand for no name.
+  const size_t first = path.find_first_not_of('\\');
+  if (first == std::string_view::npos)
+    return std::nullopt;
+  path = path.substr(first, path.find_last_not_of('\\') - first + 1);
+  bool drive = first == 0 && path.size() >= 2 && path[1] == ':' &&
+               ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+               (path.size() == 2 || path[2] == '\\');
+  if (drive)
+    path.remove_prefix(std::min<size_t>(path.size(), 3));
+  while (!path.empty()) {
+    const size_t end = path.find('\\');
+    if (const std::optional<NameFault> fault = WindowsNameFault(path.substr(0, end)))
+      return fault;
+    if (end == std::string_view::npos)
+      break;
+    path.remove_prefix(end + 1);
   }
   return std::nullopt;
 }

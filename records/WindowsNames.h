@@ -41,6 +41,13 @@ enum class NameFault {
 /// a name has several faults, the first in the order above is given.
 std::optional<NameFault> WindowsNameFault(std::string_view name);
 
+/// The first fault of the names in `path`, a folder as a user gives it
+/// ("C:\\Programme\\Firma" or a program folder "Firma\\Produkt"): each name
+/// between backslashes, a leading drive ("C:") and the backslashes before the
+/// first name (a network path) and after the last passed over; nullopt when
+/// Windows takes every one.
+std::optional<NameFault> FolderPathFault(std::string_view path);
+
 /// The first character of `text` that no Windows name may hold (a control
 /// character or a reserved one); nullopt when there is none.
 std::optional<char> ForbiddenCharacter(std::string_view text);

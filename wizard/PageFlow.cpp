@@ -100,7 +100,7 @@ void PageFlow::OnEvent(WindowId window, std::string_view control, UiEvent event)
 
 bool PageFlow::Recordable(std::string_view what, std::string_view path) {
   const std::optional<std::string> refused =
-      records::RefuseUnrecordable(platform_.system, what, path);
+      records::RefuseInstallPath(platform_.system, what, path);
   if (refused) {
     platform_.dialogs.MessageBox("Setup", *refused, platform::MsgButtons::Ok,
                                  platform::MsgIcon::Exclamation);

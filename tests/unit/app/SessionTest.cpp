@@ -152,6 +152,26 @@ TEST_F(SessionTest, AnUnattendedRunRefusesATargetUninstallInfCannotHold) {
   EXPECT_FALSE(Exists("C:\\Жук"));
 }
 
+// A target directory the uninstaller would refuse to act on ends an
+// unattended run the same way: the product could not be removed again.
+TEST_F(SessionTest, AnUnattendedRunRefusesATargetTheUninstallerWouldNotRemove) {
+  SetupInf("[Settings]\r\nAppName=Produkt\r\nVersion=2.1\r\nCompany=Firma\r\n");
+  Payload("example.szp");
+  for (const std::string dir : {"C:\\PROGRA~1\\Produkt", "C:\\Daten\\NUL\\Produkt"}) {
+    SCOPED_TRACE(dir);
+    app::QuietDialogs notes(sim.platform().dialogs);
+    notes.BeQuiet();
+    EXPECT_EQ(session.RunUnattended({.silent = true, .dir = dir, .group = std::nullopt}, notes), 4);
+    ASSERT_FALSE(notes.Notes().empty());
+    EXPECT_TRUE(notes.Notes().back().starts_with("Fehler: Das Zielverzeichnis \"" + dir +
+                                                 "\" ist nicht zulässig ("))
+        << notes.Notes().back();
+    EXPECT_FALSE(Exists(dir));
+  }
+  EXPECT_EQ(WorkFolders(), std::vector<std::string>{"Tessarwolden-Setup.log"})
+      << "no run began: no work folder beside the log";
+}
+
 TEST_F(SessionTest, AnUnattendedRunInstallsNoOlderVersionOverANewerOne) {
   SetupInf("[Settings]\r\nAppName=Produkt\r\nVersion=2.1\r\nCompany=Firma\r\nStandardReg=1\r\n");
   Payload("example.szp");

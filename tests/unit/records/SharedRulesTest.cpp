@@ -90,6 +90,8 @@ TEST_P(SharedNameRule, GivesOneVerdictInEveryProgram) {
   EXPECT_EQ(engine::RefuseDestination(destination).has_value(), refused) << "run";
   EXPECT_EQ(uninstall::RefusePath("C:\\Programme\\Produkt\\" + c.name).has_value(), refused)
       << "uninstaller";
+  EXPECT_EQ(records::FolderPathFault("C:\\Programme\\" + c.name + "\\Produkt\\"), c.fault)
+      << "a folder the user gives";
   // The unzip library writes what Windows creates, and Windows creates COM0
   // and LPT0 as files.
   EXPECT_EQ(!unpack::FlatFileName("daten/" + c.name).has_value(),

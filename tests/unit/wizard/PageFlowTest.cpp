@@ -244,6 +244,53 @@ TEST_F(PageFlowTest, APathUninstallInfCannotHoldKeepsItsPage) {
   EXPECT_TRUE(state.NoShortcuts) << "no program folder: nothing to record";
 }
 
+// The uninstaller acts on no path that holds a name Windows takes for
+// another or for none: a folder given so would install a product nobody can
+// remove, so its page keeps it. Trailing blanks are the run's to drop.
+TEST_F(PageFlowTest, AFolderTheUninstallerWouldRefuseKeepsItsPage) {
+  struct Case {
+    W page;
+    std::string folder;
+    std::string message;  // empty: the page goes on
+  };
+  const std::string hint =
+      "): Setup könnte das Programm dann nicht wieder entfernen. Bitte wählen Sie einen anderen "
+      "Namen.";
+  const Case cases[] = {
+      {W::Schritt4, "C:\\PROGRA~1\\Produkt",
+       "Das Zielverzeichnis \"C:\\PROGRA~1\\Produkt\" ist nicht zulässig (enthält einen "
+       "Kurznamen" +
+           hint},
+      {W::Schritt4, "C:\\Daten\\CON\\Produkt",
+       "Das Zielverzeichnis \"C:\\Daten\\CON\\Produkt\" ist nicht zulässig (nennt ein Gerät" +
+           hint},
+      {W::Schritt4, "C:\\Programme.\\Produkt",
+       "Das Zielverzeichnis \"C:\\Programme.\\Produkt\" ist nicht zulässig (ein Name endet "
+       "mit Punkt oder Leerzeichen" +
+           hint},
+      {W::Schritt4, "C:\\Programme\\Produkt\\ ", ""},
+      {W::Schritt4, "C:\\Programme\\~Produkt\\", ""},
+      {W::Schritt6, "Firma\\AUX.txt",
+       "Der Programmordner \"Firma\\AUX.txt\" ist nicht zulässig (nennt ein Gerät" + hint},
+      {W::Schritt6, "Firma\\Produkt ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const size_t before = sim.Messages().size();
+    ui.SetText(c.page, "Edit1", c.folder);
+    Shown();
+    Click(c.page, "Button2");
+    if (c.message.empty()) {
+      EXPECT_EQ(sim.Messages().size(), before);
+      EXPECT_NE(Shown(), std::vector<std::string>{}) << "the page goes on";
+    } else {
+      EXPECT_EQ(Shown(), std::vector<std::string>{}) << "the page stays";
+      ASSERT_EQ(sim.Messages().size(), before + 1);
+      EXPECT_EQ(sim.Messages().back().text, c.message);
+    }
+  }
+}
+
 TEST_F(PageFlowTest, SummaryShowsTheCurrentValuesOnEveryShow) {
   ui.SetText(W::Schritt4, "Edit1", "C:\\Programme\\Firma\\Demo ");
   ui.SetText(W::Schritt6, "Edit1", "Firma");
