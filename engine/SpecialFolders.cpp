@@ -92,17 +92,12 @@ std::optional<std::string> RefuseDestination(std::string_view value) {
     names = value.substr(std::min<size_t>(3, value.size()));
   else if (const size_t first = value.find('\\'); first != std::string_view::npos)
     names = value.substr(first + 1);
-  while (true) {
-    const size_t end = names.find('\\');
-    if (const auto fault = records::WindowsNameFault(names.substr(0, end))) {
-      return "Die Datei \"" + std::string(value) +
-             "\" kann nicht installiert werden: ihr Ziel ist nicht zulässig (" +
-             records::NameFaultText(*fault) + ")";
-    }
-    if (end == std::string_view::npos)
-      return std::nullopt;
-    names.remove_prefix(end + 1);
-  }
+  const std::optional<records::NameFault> fault = records::NamesFault(names);
+  if (!fault)
+    return std::nullopt;
+  return "Die Datei \"" + std::string(value) +
+         "\" kann nicht installiert werden: ihr Ziel ist nicht zulässig (" +
+         records::NameFaultText(*fault) + ")";
 }
 
 std::string ShellFolderValue(platform::Registry& registry, std::string_view name) {

@@ -62,20 +62,23 @@ std::optional<NameFault> FolderPathFault(std::string_view path) {
   if (first == std::string_view::npos)
     return std::nullopt;
   path = path.substr(first, path.find_last_not_of('\\') - first + 1);
-  bool drive = first == 0 && path.size() >= 2 && path[1] == ':' &&
-               ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-               (path.size() == 2 || path[2] == '\\');
+  const bool drive = first == 0 && path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                     (path.size() == 2 || path[2] == '\\');
   if (drive)
     path.remove_prefix(std::min<size_t>(path.size(), 3));
-  while (!path.empty()) {
-    const size_t end = path.find('\\');
-    if (const std::optional<NameFault> fault = WindowsNameFault(path.substr(0, end)))
+  return path.empty() ? std::nullopt : NamesFault(path);
+}
+
+std::optional<NameFault> NamesFault(std::string_view names) {
+  while (true) {
+    const size_t end = names.find('\\');
+    if (const std::optional<NameFault> fault = WindowsNameFault(names.substr(0, end)))
       return fault;
     if (end == std::string_view::npos)
-      break;
-    path.remove_prefix(end + 1);
+      return std::nullopt;
+    names.remove_prefix(end + 1);
   }
-  return std::nullopt;
 }
 
 std::optional<NameFault> WindowsNameFault(std::string_view name) {

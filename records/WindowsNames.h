@@ -41,6 +41,10 @@ enum class NameFault {
 /// a name has several faults, the first in the order above is given.
 std::optional<NameFault> WindowsNameFault(std::string_view name);
 
+/// The first fault of the names between the backslashes of `names` ("a\b",
+/// never a drive), an empty one included: "a\\b" and "" hold one.
+std::optional<NameFault> NamesFault(std::string_view names);
+
 /// The first fault of the names in `path`, a folder as a user gives it
 /// ("C:\\Programme\\Firma" or a program folder "Firma\\Produkt"): each name
 /// between backslashes, a leading drive ("C:") and the backslashes before the

@@ -27,17 +27,12 @@ std::optional<std::string> RefusePath(std::string_view path) {
                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   if (!letter || path[1] != ':' || path[2] != '\\')
     return "kein vollständiger Pfad mit Laufwerk";
-  std::string_view rest = path.substr(3);
+  const std::string_view rest = path.substr(3);
   if (rest.empty())
     return std::nullopt;
-  while (true) {
-    const size_t end = rest.find('\\');
-    if (const auto refused = RefuseName(rest.substr(0, end)))
-      return refused;
-    if (end == std::string_view::npos)
-      return std::nullopt;
-    rest.remove_prefix(end + 1);
-  }
+  if (const std::optional<records::NameFault> fault = records::NamesFault(rest))
+    return records::NameFaultText(*fault);
+  return std::nullopt;
 }
 
 bool Listed(const std::vector<std::string>& paths, std::string_view path) {
